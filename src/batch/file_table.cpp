@@ -1,0 +1,53 @@
+#include "batch/file_table.h"
+
+#include <algorithm>
+
+#include "platform/directory_search.h"
+
+namespace ugf2sgf {
+namespace {
+
+constexpr char asciiLower(char byte)
+{
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
+bool isTaken(const platform::DirectoryEntry& entry)
+{
+    return entry.kind == platform::EntryKind::file && !entry.name.starts_with('.')
+        && entry.name.size() < fileTableSlotSize && matchesRecordPattern(entry.name);
+}
+
+}  // namespace
+
+bool matchesRecordPattern(std::string_view name)
+{
+    constexpr std::string_view extension = ".ugf";
+    return name.size() > extension.size()
+        && std::ranges::equal(name.substr(name.size() - extension.size()), extension,
+                              [](char a, char b) { return asciiLower(a) == b; });
+}
+
+std::int32_t scanInputs(FileTableArray& fileTable)
+{
+    std::int32_t fileCount = 0;
+    platform::DirectorySearch search(".");
+    while (fileCount < fileTableSlots) {
+        const auto entry = search.next();
+        if (!entry) {
+            break;
+        }
+        if (isTaken(*entry)) {
+            std::ranges::copy(entry->name, fileTable[static_cast<std::size_t>(fileCount)].begin());
+            ++fileCount;
+        }
+    }
+    return fileCount;
+}
+
+std::string_view nameInSlot(const FileTableSlot& slot)
+{
+    return {slot.data(), static_cast<std::size_t>(std::ranges::find(slot, '\0') - slot.begin())};
+}
+
+}  // namespace ugf2sgf

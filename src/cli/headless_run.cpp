@@ -1,0 +1,54 @@
+#include "cli/headless_run.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "batch/batch_run.h"
+#include "batch/failures.h"
+#include "batch/file_table.h"
+#include "batch/record_text_buffer.h"
+
+namespace ugf2sgf {
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: ugf2sgf-cli [FOLDER]\n"
+    "Converts every *.ugf record in FOLDER (default: the working directory) to FOLDER/SGF/NAME.sgf.\n"
+    "Prints \"UGF Count = N\", then \"UGF ==> SGF OK\" and exits 0; on a failure prints its message to standard error and exits 1.\n";
+
+}  // namespace
+
+int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err)
+{
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        out << usage;
+        return 0;
+    }
+    if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].starts_with('-'))) {
+        err << usage;
+        return 2;
+    }
+    if (arguments.size() == 1 && ::chdir(std::string(arguments[0]).c_str()) != 0) {
+        err << "ugf2sgf-cli: cannot enter the folder " << arguments[0] << "\n";
+        return 2;
+    }
+
+    // The table is 100 KB: keep it off the stack.
+    auto fileTable = std::make_unique<FileTableArray>();
+    const std::int32_t fileCount = scanInputs(*fileTable);
+    out << "UGF Count = " << fileCount << std::endl;
+    RecordTextBuffer buffer;
+    try {
+        runBatch(*fileTable, fileCount, buffer, [&buffer] { convertBufferedRecord(buffer); });
+    } catch (const Exception& failure) {
+        err << displayText(failure) << std::endl;
+        return 1;
+    }
+    out << "UGF ==> SGF OK" << std::endl;
+    return 0;
+}
+
+}  // namespace ugf2sgf

@@ -1,0 +1,153 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+namespace ugf2sgf::platform {
+namespace {
+
+// Owns one open file descriptor.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now, so that a failure the file system reports only at close is seen.
+    bool close()
+    {
+        return ::close(std::exchange(fd_, -1)) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Removes the temporary file unless the save went through.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile()
+    {
+        if (!kept_) {
+            ::unlink(path_.c_str());
+        }
+    }
+    const std::string& path() const { return path_; }
+    void keep() { kept_ = true; }
+
+private:
+    std::string path_;
+    bool kept_ = false;
+};
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+mode_t modeForNewFile()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
+{
+    // O_NONBLOCK: a FIFO put in a record's place must not hang the batch on its open.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat status {};
+    if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {ReadOutcome::cannotOpen, {}};
+    }
+    const auto fileSize = static_cast<std::size_t>(status.st_size);
+    if (fileSize > sizeLimit) {
+        return {ReadOutcome::tooLarge, {}};
+    }
+    std::string bytes(fileSize, '\0');
+    std::size_t filled = 0;
+    while (filled < fileSize) {
+        const ssize_t got = ::read(file.get(), bytes.data() + filled, fileSize - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return {ReadOutcome::cannotOpen, {}};
+        }
+        if (got == 0) {
+            break;  // the file shrank since fstat: keep what is there
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return {ReadOutcome::read, std::move(bytes)};
+}
+
+WriteOutcome replaceFile(const std::string& path, std::string_view bytes)
+{
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && (S_ISDIR(existing.st_mode) || (existing.st_mode & 0222) == 0)) {
+        return WriteOutcome::cannotCreate;
+    }
+
+    const std::filesystem::path target(path);
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    FileDescriptor file(::mkstemp(pattern.data()));
+    if (!file.valid()) {
+        return WriteOutcome::cannotCreate;
+    }
+    TemporaryFile temporary(pattern);
+    const mode_t mode = exists ? (existing.st_mode & 07777) : modeForNewFile();
+    if (::fchmod(file.get(), mode) != 0) {
+        return WriteOutcome::cannotCreate;
+    }
+    if (!writeAll(file.get(), bytes) || !file.close()) {
+        return WriteOutcome::shortWrite;
+    }
+    if (::rename(temporary.path().c_str(), path.c_str()) != 0) {
+        return WriteOutcome::cannotCreate;
+    }
+    temporary.keep();
+    return WriteOutcome::written;
+}
+
+bool folderExists(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+void createFolder(const std::string& path)
+{
+    ::mkdir(path.c_str(), 0777);
+}
+
+}  // namespace ugf2sgf::platform

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Whole-file reads and writes and folder creation, the only file calls the batch makes.
+namespace ugf2sgf::platform {
+
+enum class ReadOutcome { read, cannotOpen, tooLarge };
+
+struct FileRead {
+    ReadOutcome outcome;
+    std::string bytes;
+};
+
+// Reads a regular file whole, in one pass. Anything that is not a regular file (a folder, a
+// FIFO, a device) cannot be opened; a file of more than sizeLimit bytes is not read at all.
+FileRead readWholeFile(const std::string& path, std::size_t sizeLimit);
+
+enum class WriteOutcome { written, cannotCreate, shortWrite };
+
+// Replaces the file's content with bytes, or leaves the old file exactly as it was: the bytes go
+// to a temporary file beside it, which is renamed over the name only once it is whole. An
+// existing file that no one may write (no write permission bit) is read-only and not replaced.
+WriteOutcome replaceFile(const std::string& path, std::string_view bytes);
+
+// True when path names a folder, following symbolic links.
+bool folderExists(const std::string& path);
+
+// Makes the folder; whether it worked shows when a file is first written into it.
+void createFolder(const std::string& path);
+
+}  // namespace ugf2sgf::platform
