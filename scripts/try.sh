@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and converts the sample records in examples/ into examples/SGF/.
+# With a display the window opens there; without one the headless runner does the same batch.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-dependencies.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build
+
+cd examples
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x ../build/src/app/ugf2sgf ]; then
+  ../build/src/app/ugf2sgf
+else
+  ../build/src/cli/ugf2sgf-cli
+fi
+echo "SGF files: $(pwd)/SGF"
