@@ -1,0 +1,121 @@
+#include "conversion/move_list_oracle.h"
+
+namespace ugf2sgf::testing {
+
+namespace {
+
+using Position = long long;
+
+// 1-based position of the first occurrence, 0 when there is none.
+Position positionOf(const std::string& text, const std::string& pattern)
+{
+    if (pattern.empty() || text.empty() || pattern.size() > text.size()) {
+        return 0;
+    }
+    const std::size_t at = text.find(pattern);
+    return at == std::string::npos ? 0 : static_cast<Position>(at) + 1;
+}
+
+Position lengthOf(const std::string& text)
+{
+    return static_cast<Position>(text.size());
+}
+
+// The count bytes from the 1-based start, clipped to the text; never fails.
+std::string substring(const std::string& text, Position start, Position count)
+{
+    if (start < 1) {
+        start = 1;
+    }
+    if (count <= 0 || start > lengthOf(text)) {
+        return {};
+    }
+    return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& byte : text) {
+        if (byte >= 'A' && byte <= 'Z') {
+            byte = static_cast<char>(byte + ('a' - 'A'));
+        }
+    }
+    return text;
+}
+
+bool holdsLineBreakByte(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// A two-byte coordinate that opens with a code page 932 lead byte is one character and is
+// copied whole; otherwise each "]" and "\" gets a backslash.
+std::string escaped(const std::string& coordinate)
+{
+    const auto first = static_cast<unsigned char>(coordinate[0]);
+    if ((first >= 0x81 && first <= 0x9F) || (first >= 0xE0 && first <= 0xFC)) {
+        return coordinate;
+    }
+    std::string result;
+    for (const char byte : coordinate) {
+        if (byte == ']' || byte == '\\') {
+            result += '\\';
+        }
+        result += byte;
+    }
+    return result;
+}
+
+}  // namespace
+
+LiteralMoveList literalMoveList(const std::string& recordText)
+{
+    LiteralMoveList list;
+    const Position recordLength = lengthOf(recordText);
+
+    // 1. The marker.
+    const Position p = positionOf(recordText, "[Data]\r\n");
+    if (p == 0) {
+        return list;
+    }
+    // 2. Every byte after the marker.
+    std::string remaining = substring(recordText, p + 8, recordLength - p - 7);
+    // 3.
+    bool black = true;
+    int lineCounter = 0;
+    while (true) {
+        // 4. The first comma anywhere in the remaining text must be its third byte.
+        if (positionOf(remaining, ",") != 3) {
+            break;
+        }
+        // 5.
+        ++lineCounter;
+        // 6.
+        const std::string coordinate = lowerCase(substring(remaining, 1, 2));
+        if (holdsLineBreakByte(coordinate)) {
+            list.endedAtLineBreakCoordinate = true;
+            break;
+        }
+        // 7.
+        list.nodes += black ? ";B[" : ";W[";
+        list.nodes += escaped(coordinate);
+        list.nodes += "]";
+        // 8.
+        if (lineCounter == 10) {
+            list.nodes += "\r\n";
+            lineCounter = 0;
+        }
+        // 9.
+        black = !black;
+        // 10.
+        const Position e = positionOf(remaining, "\r\n");
+        if (e < 2) {
+            break;
+        }
+        // 11.
+        remaining = substring(remaining, e + 2, lengthOf(remaining) - e - 1);
+    }
+    return list;
+}
+
+}  // namespace ugf2sgf::testing
