@@ -1,9 +1,175 @@
 #include "conversion/game_information.h"
 
-namespace ugf2sgf {
+#include "conversion/byte_text.h"
+#include "conversion/sgf_value.h"
 
-void appendGameInformation(std::string_view /*recordText*/, std::string& /*output*/)
+#include <algorithm>
+#include <iterator>
+
+namespace ugf2sgf {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Values that stand for an entry left empty; each is compared with the whole value, uncleaned.
+constexpr std::string_view emptyPlayer = ",,,";
+constexpr std::string_view emptyTitle = ",(\x96\xA2\x93\xFC\x97\xCD),";  // ",(未入力)," in code page 932
+constexpr std::string_view emptyWinner = "?,??";
+
+void appendProperty(std::string& output, std::string_view identifier, std::string_view value)
 {
+    output += identifier;
+    output += '[';
+    appendEscapedValue(output, value);
+    output += "]\r\n";
+}
+
+// Where a value has no comma, or has it at its first byte, the part before it is missing.
+bool hasPartBeforeComma(std::size_t comma)
+{
+    return comma != npos && comma != 0;
+}
+
+// The fields of a "PlayerB=" value are name, rank and rating; a field of zeros is an empty slot.
+// Dropping whole fields, not every "0", keeps the digits of names such as Beta10 and ranks such as 10k.
+std::string playerName(std::string_view value)
+{
+    std::string name;
+    name.reserve(value.size());
+    std::size_t fieldAt = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', fieldAt);
+        const std::string_view field = value.substr(fieldAt, comma == npos ? npos : comma - fieldAt);
+        if (field.find_first_not_of('0') != npos) {
+            name += field;
+        }
+        if (comma == npos) {
+            return name;
+        }
+        fieldAt = comma + 1;
+    }
+}
+
+// A member key, once present, decides alone: an empty member entry is not filled from the plain key.
+void appendPlayer(std::string_view recordText, std::string_view memberKey, std::string_view playerKey,
+                  std::string_view identifier, std::string& output)
+{
+    const std::size_t memberAt = findBytes(recordText, memberKey);
+    if (memberAt != npos) {
+        // The key starts this slice, so taking its value does not search the record again.
+        const auto member = valueOfKey(recordText.substr(memberAt), memberKey);
+        if (member && *member != emptyPlayer) {
+            appendProperty(output, identifier, *member);
+        }
+        return;
+    }
+    const auto player = valueOfKey(recordText, playerKey);
+    if (player && *player != emptyPlayer) {
+        appendProperty(output, identifier, playerName(*player));
+    }
+}
+
+void appendBlackPlayer(std::string_view recordText, std::string& output)
+{
+    appendPlayer(recordText, "BMemb1=", "PlayerB=", "PB", output);
+}
+
+void appendWhitePlayer(std::string_view recordText, std::string& output)
+{
+    appendPlayer(recordText, "WMemb1=", "PlayerW=", "PW", output);
+}
+
+void appendGameName(std::string_view recordText, std::string& output)
+{
+    const auto title = valueOfKey(recordText, "Title=");
+    if (!title || *title == emptyTitle) {
+        return;
+    }
+    std::string gameName;
+    gameName.reserve(title->size());
+    std::remove_copy(title->begin(), title->end(), std::back_inserter(gameName), ',');
+    appendProperty(output, "GN", gameName);
+}
+
+// The date is followed by the weekday after a comma ("01/05/20,Sunday"); a value of five bytes or
+// fewer cannot hold a whole date.
+void appendDate(std::string_view recordText, std::string& output)
+{
+    const auto date = valueOfKey(recordText, "Date=");
+    if (!date || date->size() <= 5) {
+        return;
+    }
+    const std::size_t comma = date->find(',');
+    appendProperty(output, "DT", hasPartBeforeComma(comma) ? date->substr(0, comma) : *date);
+}
+
+void appendPlace(std::string_view recordText, std::string& output)
+{
+    if (const auto place = valueOfKey(recordText, "Place=")) {
+        appendProperty(output, "PC", *place);
+    }
+}
+
+// Scores and komi come with two decimal places (3.50); the second goes, but a whole number such
+// as 10 keeps its zero.
+std::string_view withoutTrailingZero(std::string_view number)
+{
+    if (!number.empty() && number.back() == '0' && number.find('.') != npos) {
+        number.remove_suffix(1);
+    }
+    return number;
+}
+
+void appendResult(std::string_view recordText, std::string& output)
+{
+    const auto winner = valueOfKey(recordText, "Winner=");
+    if (!winner || *winner == emptyWinner) {
+        return;
+    }
+    const std::size_t comma = winner->find(',');
+    if (!hasPartBeforeComma(comma)) {
+        return;
+    }
+    std::string result = winner->front() == 'B' ? "B+" : "W+";
+    // T and C mark a win without a count, which SGF writes as R. A win with no score given at
+    // all is the winner alone, as SGF writes it.
+    if (findBytes(*winner, ",T") != npos || findBytes(*winner, ",C") != npos) {
+        result += 'R';
+    } else {
+        result += withoutTrailingZero(winner->substr(comma + 1));
+    }
+    appendProperty(output, "RE", result);
+}
+
+// The value is handicap, comma, komi; an even game has handicap 0 and no HA property.
+void appendKomiAndHandicap(std::string_view recordText, std::string& output)
+{
+    const auto hdcp = valueOfKey(recordText, "Hdcp=");
+    if (!hdcp) {
+        return;
+    }
+    const std::size_t comma = hdcp->find(',');
+    if (!hasPartBeforeComma(comma)) {
+        return;
+    }
+    appendProperty(output, "KM", withoutTrailingZero(hdcp->substr(comma + 1)));
+    const std::string_view handicap = hdcp->substr(0, comma);
+    if (handicap != "0") {
+        appendProperty(output, "HA", handicap);
+    }
+}
+
+}  // namespace
+
+void appendGameInformation(std::string_view recordText, std::string& output)
+{
+    appendBlackPlayer(recordText, output);
+    appendWhitePlayer(recordText, output);
+    appendGameName(recordText, output);
+    appendDate(recordText, output);
+    appendPlace(recordText, output);
+    appendResult(recordText, output);
+    appendKomiAndHandicap(recordText, output);
 }
 
 }  // namespace ugf2sgf
