@@ -74,7 +74,10 @@ Text escaped(const Text& value)
     Position i = 1;
     while (i <= length(value)) {
         const Text byte = substring(value, i, 1);
-        if (isLead(static_cast<unsigned char>(byte[0])) && i < length(value)) {
+        if (isLead(static_cast<unsigned char>(byte[0])) && i == length(value)) {
+            out += "?";
+            i += 1;
+        } else if (isLead(static_cast<unsigned char>(byte[0]))) {
             out += substring(value, i, 2);
             i += 2;
         } else {

@@ -49,15 +49,20 @@ bool holdsLineBreakByte(const std::string& text)
 }
 
 // A two-byte coordinate that opens with a code page 932 lead byte is one character and is
-// copied whole; otherwise each "]" and "\" gets a backslash.
+// copied whole; a lead byte in second place has lost its own second byte; otherwise each "]" and "\" gets a backslash.
 std::string escaped(const std::string& coordinate)
 {
     const auto first = static_cast<unsigned char>(coordinate[0]);
-    if ((first >= 0x81 && first <= 0x9F) || (first >= 0xE0 && first <= 0xFC)) {
+    const auto isLead = [](unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); };
+    if (isLead(first)) {
         return coordinate;
     }
+    std::string kept = coordinate;
+    if (isLead(static_cast<unsigned char>(kept[1]))) {
+        kept[1] = '?';  // a lead byte without its second byte would take the closing bracket
+    }
     std::string result;
-    for (const char byte : coordinate) {
+    for (const char byte : kept) {
         if (byte == ']' || byte == '\\') {
             result += '\\';
         }

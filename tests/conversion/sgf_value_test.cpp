@@ -21,7 +21,8 @@ TEST(AppendEscapedValue, EscapesSingleByteDelimitersAndKeepsDoubleByteCharacters
         {"\x83\x5c", "\x83\x5c"},          // the second byte of a character is not a backslash
         {"\x81]", "\x81]"},                // nor a closing bracket
         {"\xe0\x5c\x5c", "\xe0\x5c\\\\"},  // after the character, a real backslash
-        {"\x9f", "\x9f"},                  // a lead byte that ends the value stands alone
+        {"\x9f", "?"},                     // a lead byte that lost its second byte would take the "]"
+        {"a\xfc", "a?"},
         {"\x80]\xa0\\\xfd]", "\x80\\]\xa0\\\\\xfd\\]"},  // 0x80, 0xA0-0xDF and 0xFD-0xFF are single bytes
         {"", ""},
     };
