@@ -1,0 +1,65 @@
+#include "app/unit1.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/unit1_form.h"
+#include "batch/batch_run.h"
+#include "toolkit/application.h"
+#include "toolkit/screen.h"
+
+namespace ugf2sgf {
+
+using namespace toolkit;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr std::string_view applicationTitle = "UGF ==> SFG 大量一括変換";
+constexpr std::string_view quitCaption = "bye - bye";
+
+}  // namespace
+
+TForm1::TForm1()
+    : TForm(TFORM1.Form1),
+      Label1(makeOwned<TLabel>(*this, TFORM1.Label1)),
+      Button1(makeOwned<TButton>(*this, TFORM1.Button1, TFORM1.Button1OnClick)),
+      Memo1(makeOwned<TMemo>(*this, TFORM1.Memo1))
+{
+    FileCount = scanInputs(FileTable);
+    Label1->setCaption("UGF Count = " + std::to_string(FileCount));
+    if (FileCount == 0) {
+        Button1->setEnabled(false);
+    }
+    Memo1->Buffer().clear();
+    Application->setTitle(std::string(applicationTitle));
+    setCaption(" " + Application->Title() + " (ファイル数上限=499)");
+}
+
+void TForm1::Button1Click(TObject* /*Sender*/)
+{
+    if (Button1->Caption() == quitCaption) {
+        Close();
+        return;
+    }
+    const std::int32_t fileCount = FileCount;
+
+    Screen->setCursor(crHourGlass);
+    Label1->setCaption("Wait a moment...");
+    // The batch handles no event until it is done: this is the only paint before then.
+    Update();
+
+    runBatch(FileTable, fileCount, Memo1->Buffer(), [this] { ConvertRecord(); });
+
+    Screen->setCursor(crDefault);
+    Label1->setCaption("UGF ==> SGF OK");
+    Button1->setCaption(std::string(quitCaption));
+}
+
+void TForm1::ConvertRecord()
+{
+    convertBufferedRecord(Memo1->Buffer());
+}
+
+}  // namespace ugf2sgf

@@ -1,0 +1,39 @@
+#include "toolkit/button.h"
+
+#include <QString>
+
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+
+namespace ugf2sgf::toolkit {
+
+TButton::TButton(TForm& owner, const ButtonProperties& properties)
+    : QPushButton(&owner), tabOrder_(properties.tabOrder)
+{
+    const DesignScale scale = owner.Scale();
+    const ControlBounds& bounds = properties.bounds;
+    setGeometry(scale(bounds.left), scale(bounds.top), scale(bounds.width), scale(bounds.height));
+    if (!properties.parentFont) {
+        applyFont(*this, properties.font, QPalette::ButtonText, scale);
+    }
+    setCaption(std::string(properties.caption));
+    owner.addTabStop(tabOrder_, *this);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (onClick_) {
+            dispatchEvent([this] { onClick_(this); });
+        }
+    });
+}
+
+void TButton::setCaption(std::string caption)
+{
+    caption_ = std::move(caption);
+    setText(QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size())));
+}
+
+void TButton::setOnClick(TNotifyEvent handler)
+{
+    onClick_ = std::move(handler);
+}
+
+}  // namespace ugf2sgf::toolkit

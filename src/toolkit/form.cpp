@@ -1,0 +1,108 @@
+#include "toolkit/form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QString>
+
+#include <algorithm>
+
+#include "toolkit/application.h"
+
+namespace ugf2sgf::toolkit {
+namespace {
+
+// A description's Width and Height are the outer size of a sizeable Windows window, whose
+// frame takes 8 pixels across and 34 down (borders and caption). Here the window manager draws
+// its own frame around the client area, so the client area keeps the designed room.
+constexpr int windowsFrameWidth = 8;
+constexpr int windowsFrameHeight = 34;
+
+int screenPixelsPerInch()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInch() + 0.5) : 0;
+}
+
+}  // namespace
+
+TForm::TForm(const FormProperties& properties)
+    : position_(properties.position), scale_(screenPixelsPerInch(), properties.pixelsPerInch)
+{
+    const ControlBounds& bounds = properties.bounds;
+    move(scale_(bounds.left), scale_(bounds.top));
+    resize(scale_(bounds.width - windowsFrameWidth), scale_(bounds.height - windowsFrameHeight));
+    applyFont(*this, properties.font, QPalette::WindowText, scale_);
+    setCaption(std::string(properties.caption));
+}
+
+void TForm::setCaption(std::string caption)
+{
+    caption_ = std::move(caption);
+    setWindowTitle(QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size())));
+}
+
+void TForm::Update()
+{
+    repaint();
+}
+
+void TForm::Close()
+{
+    close();
+}
+
+void TForm::addTabStop(int tabOrder, QWidget& control)
+{
+    tabStops_.push_back({tabOrder, &control});
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    if (!shownBefore_ && !event->spontaneous()) {
+        shownBefore_ = true;
+        chainTabStops();
+        if (position_ == poScreenCenter) {
+            centreOnScreen();
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    if (Application != nullptr && Application->MainForm() == this) {
+        // The window stays as it is; the loop ends when it takes the posted quit.
+        event->ignore();
+        Application->Terminate();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// The frame is the window manager's and unknown until the window is mapped, so the client area
+// is what is centred.
+void TForm::centreOnScreen()
+{
+    const QScreen* onScreen = screen();
+    if (onScreen == nullptr) {
+        return;
+    }
+    const QRect area = onScreen->availableGeometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void TForm::chainTabStops()
+{
+    std::stable_sort(tabStops_.begin(), tabStops_.end(),
+                     [](const TabStop& a, const TabStop& b) { return a.tabOrder < b.tabOrder; });
+    for (std::size_t i = 1; i < tabStops_.size(); ++i) {
+        QWidget::setTabOrder(tabStops_[i - 1].control, tabStops_[i].control);
+    }
+    if (!tabStops_.empty()) {
+        tabStops_.front().control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+}  // namespace ugf2sgf::toolkit

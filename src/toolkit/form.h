@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/bounds.h"
+#include "toolkit/design_scale.h"
+#include "toolkit/font.h"
+
+class QCloseEvent;
+class QShowEvent;
+
+namespace ugf2sgf::toolkit {
+
+enum TPosition {
+    poDesigned,      // at the description's Left and Top
+    poScreenCenter,  // centred on the screen the first time it is shown
+};
+
+struct FormProperties {
+    ControlBounds bounds;  // Width and Height are the outer size of a Windows window
+    std::string_view caption;
+    FontProperties font;
+    TPosition position = poDesigned;
+    int pixelsPerInch = 96;
+    // The design font's text height, stored beside PixelsPerInch; scaling goes by the latter.
+    int textHeight = 0;
+};
+
+// A top-level window laid out from its description. Closing the application's main form ends the
+// application; the window itself stays as it is until then.
+class TForm : public QWidget {
+public:
+    explicit TForm(const FormProperties& properties);
+
+    // UTF-8, shown as the window title exactly: nothing is appended.
+    const std::string& Caption() const { return caption_; }
+    void setCaption(std::string caption);
+
+    TPosition Position() const { return position_; }
+
+    // Paints every pending change of the window now, before returning.
+    void Update();
+
+    // Requests the window's close, as its close box does.
+    void Close();
+
+    // Design pixels to this screen's pixels.
+    DesignScale Scale() const { return scale_; }
+
+    // Controls that take the keyboard focus, in the order of their TabOrder.
+    void addTabStop(int tabOrder, QWidget& control);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct TabStop {
+        int tabOrder;
+        QWidget* control;
+    };
+
+    void centreOnScreen();
+    void chainTabStops();
+
+    std::string caption_;
+    TPosition position_;
+    DesignScale scale_;
+    std::vector<TabStop> tabStops_;
+    bool shownBefore_ = false;
+};
+
+}  // namespace ugf2sgf::toolkit

@@ -1,0 +1,20 @@
+#include "toolkit/memo.h"
+
+#include <string>
+
+#include "toolkit/form.h"
+
+namespace ugf2sgf::toolkit {
+
+TMemo::TMemo(TForm& owner, const MemoProperties& properties)
+    : QObject(&owner), bounds_(properties.bounds), tabOrder_(properties.tabOrder)
+{
+    // Each stored line ends in CR LF, as in the text of a Windows memo.
+    std::string text;
+    for (const std::string_view line : properties.lines) {
+        text.append(line).append("\r\n");
+    }
+    buffer_.replaceText(std::move(text));
+}
+
+}  // namespace ugf2sgf::toolkit
