@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   fonts-liberation fonts-ipafont-gothic fontconfig
   xvfb xauth imagemagick
+  time
 )
 
 missing=()

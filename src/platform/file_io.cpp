@@ -119,7 +119,12 @@ WriteOutcome replaceFile(const std::string& path, std::string_view bytes)
     }
 
     const std::filesystem::path target(path);
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Appended piece by piece: GCC 12 at -O3 takes "." + name + suffix for an overlapping copy
+    // (a false -Wrestrict, which -Werror turns into a failed Release build).
+    std::string hiddenName = ".";
+    hiddenName += target.filename().string();
+    hiddenName += ".XXXXXX";
+    std::string pattern = (target.parent_path() / hiddenName).string();
     FileDescriptor file(::mkstemp(pattern.data()));
     if (!file.valid()) {
         return WriteOutcome::cannotCreate;

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmarks and runs them all: first the conversion alone
+# against memcpy (bytes per second), then the whole program against cp of the same files, timed
+# side by side in the same run, with one line per figure: its ratio, its target, PASS or MISS.
+# Exits 1 when a figure misses its target. BENCH_REPETITIONS sets the number of timed runs
+# (default 9; each figure takes their median).
+set -euo pipefail
+export LC_ALL=C
+cd "$(dirname "$0")/.."
+
+scripts/install-dependencies.sh
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DUGF2SGF_BENCH=ON -DUGF2SGF_TESTS=OFF >/dev/null
+cmake --build build-bench >/dev/null
+
+cli=$PWD/build-bench/src/cli/ugf2sgf-cli
+make_records=$PWD/build-bench/bench/make_bench_records
+repetitions=${BENCH_REPETITIONS:-9}
+large_bytes=100000000
+medium_bytes=10000000
+
+echo "== The conversion alone, beside memcpy of the same bytes"
+build-bench/bench/conversion_bench
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ugf2sgf-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+"$make_records" batch "$work/batch" 500 250
+mkdir "$work/large" "$work/medium"
+"$make_records" moves "$work/large/large.ugf" "$large_bytes"
+"$make_records" moves "$work/medium/medium.ugf" "$medium_bytes"
+
+# Runs a command once, its output dropped, and appends its wall-clock seconds to the named array.
+timed() {
+  local -n into=$1
+  shift
+  local start=$EPOCHREALTIME
+  "$@" >/dev/null
+  local end=$EPOCHREALTIME
+  into+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
+}
+
+# Each run writes into a fresh folder, as a first conversion or a first copy would.
+convert_into_fresh() {
+  rm -rf "$1/SGF"
+  "$cli" "$1"
+}
+copy_into_fresh() {
+  rm -rf "$work/copy"
+  mkdir "$work/copy"
+  cp "$@" "$work/copy/"
+}
+
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+batch_files=("$work"/batch/*.ugf)
+cli_batch=() cp_batch=() cli_large=() cp_large=() cli_medium=() peak_kb=()
+# One untimed round first, so that every timed run finds the binaries and inputs in memory.
+for round in $(seq 0 "$repetitions"); do
+  if [ "$round" -eq 0 ]; then
+    convert_into_fresh "$work/batch" >/dev/null
+    copy_into_fresh "${batch_files[@]}"
+    convert_into_fresh "$work/large" >/dev/null
+    copy_into_fresh "$work/large/large.ugf"
+    convert_into_fresh "$work/medium" >/dev/null
+    continue
+  fi
+  timed cli_batch convert_into_fresh "$work/batch"
+  timed cp_batch copy_into_fresh "${batch_files[@]}"
+  timed cli_large convert_into_fresh "$work/large"
+  timed cp_large copy_into_fresh "$work/large/large.ugf"
+  timed cli_medium convert_into_fresh "$work/medium"
+done
+for _ in 1 2 3; do
+  rm -rf "$work/large/SGF"
+  /usr/bin/time -f %M -o "$work/peak" "$cli" "$work/large" >/dev/null
+  peak_kb+=("$(cat "$work/peak")")
+done
+
+missed=0
+# figure NAME DETAIL RATIO TARGET: one line, with PASS or MISS.
+figure() {
+  local verdict
+  verdict=$(awk -v r="$3" -v t="$4" 'BEGIN { print (r <= t) ? "PASS" : "MISS" }')
+  [ "$verdict" = PASS ] || missed=1
+  printf '%-13s %-52s %6.2fx  (target <= %sx)  %s\n' "$1" "$2" "$3" "$4" "$verdict"
+}
+ms() { awk -v s="$1" 'BEGIN { printf "%.1f ms", s * 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
+
+m_cli_batch=$(median "${cli_batch[@]}")
+m_cp_batch=$(median "${cp_batch[@]}")
+m_cli_large=$(median "${cli_large[@]}")
+m_cp_large=$(median "${cp_large[@]}")
+m_cli_medium=$(median "${cli_medium[@]}")
+m_peak_kb=$(median "${peak_kb[@]}")
+
+echo
+echo "== The whole program against cp (medians of $repetitions runs)"
+figure batch "500 x 3 KB: ugf2sgf-cli $(ms "$m_cli_batch"), cp $(ms "$m_cp_batch")" \
+  "$(ratio "$m_cli_batch" "$m_cp_batch")" 1.5
+figure "large record" "100 MB: ugf2sgf-cli $(ms "$m_cli_large"), cp $(ms "$m_cp_large")" \
+  "$(ratio "$m_cli_large" "$m_cp_large")" 4
+figure scaling "ugf2sgf-cli 100 MB $(ms "$m_cli_large"), 10 MB $(ms "$m_cli_medium")" \
+  "$(ratio "$m_cli_large" "$m_cli_medium")" 11
+figure memory "peak $((m_peak_kb / 1024)) MiB resident for a 100 MB record" \
+  "$(ratio "$((m_peak_kb * 1024))" "$large_bytes")" 3.5
+exit "$missed"
