@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ugf2sgf::testing {
+
+struct SgfProperty {
+    std::string identifier;
+    // Each value with its escapes taken out.
+    std::vector<std::string> values;
+
+    bool operator==(const SgfProperty&) const = default;
+};
+
+using SgfNode = std::vector<SgfProperty>;
+
+struct SgfTokens {
+    // The nodes of the one game tree, in order; empty when the text did not tokenise.
+    std::vector<SgfNode> nodes;
+    // Why the text did not tokenise, with the byte offset; empty when it did.
+    std::string fault;
+};
+
+// Reads SGF text as strictly as our writer writes it, and as a code page 932 reader sees it: one
+// game tree without variations; nodes of upper-case property identifiers, each with one or more
+// values; CR LF, and nothing else, between properties and nodes; nothing after the closing ")".
+// Inside a value a lead byte and the byte after it are one character, whatever that byte is, and
+// a backslash must escape a "]" or a "\". Anything else is a fault: a lenient reader would hide
+// exactly the mistakes that this one is kept to find.
+SgfTokens tokeniseSgf(std::string_view text);
+
+}  // namespace ugf2sgf::testing
