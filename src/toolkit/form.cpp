@@ -40,7 +40,9 @@ TForm::TForm(const FormProperties& properties)
 void TForm::setCaption(std::string caption)
 {
     caption_ = std::move(caption);
-    setWindowTitle(QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size())));
+    // Qt takes "[*]" in a title as the place of a modified mark and drops it; doubled, it stays.
+    QString title = QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size()));
+    setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 void TForm::Update()
@@ -81,8 +83,8 @@ void TForm::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-// The frame is the window manager's and unknown until the window is mapped, so the client area
-// is what is centred.
+// The window with its frame is centred. Under an X11 window manager the frame is not known before
+// the window is first mapped; then the client area is centred instead.
 void TForm::centreOnScreen()
 {
     const QScreen* onScreen = screen();
@@ -90,7 +92,8 @@ void TForm::centreOnScreen()
         return;
     }
     const QRect area = onScreen->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
 void TForm::chainTabStops()
