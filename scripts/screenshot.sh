@@ -23,11 +23,22 @@ work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Prints the id of the first visible window whose title matches, once there is one.
+wait_for_window() {
+  local found
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    if [ -n "$found" ]; then echo "$found"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
 
 records=$work/records
 mkdir -p "$records" "$output"
@@ -44,17 +55,13 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "screenshot: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 (cd "$records" && exec "$program") &
 program_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name "UGF ==> SFG" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "screenshot: the window did not appear" >&2; exit 1; }
+window=$(wait_for_window "UGF ==> SFG") || { echo "screenshot: the window did not appear" >&2; exit 1; }
 sleep 0.5  # the first paint
 
 title=$(xprop -id "$window" -notype _NET_WM_NAME | sed -e 's/^[^"]*"//' -e 's/"$//')
@@ -90,23 +97,13 @@ echo "exit code after \"bye - bye\": $status"
 rm -rf "$records/SGF"
 (cd "$records" && exec "$program") &
 program_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name "UGF ==> SFG" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "screenshot: the window did not appear again" >&2; exit 1; }
+window=$(wait_for_window "UGF ==> SFG") || { echo "screenshot: the window did not appear again" >&2; exit 1; }
 sleep 0.5
 removed=$(find "$records" -maxdepth 1 -name '*.ugf' | sort | head -n 1)
 mv "$removed" "$work/"
 xdotool mousemove --window "$window" 163 162 click 1
-box=""
-for _ in $(seq 100); do
-  # The box's caption is the application title; the window's caption begins with a space.
-  box=$(xdotool search --onlyvisible --name "^UGF ==> SFG" 2>/dev/null | head -n 1) && [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || { echo "screenshot: no error box for the removed record" >&2; exit 1; }
+# The box's caption is the application title; the window's caption begins with a space.
+wait_for_window "^UGF ==> SFG" >/dev/null || { echo "screenshot: no error box for the removed record" >&2; exit 1; }
 sleep 0.5
 import -window root "$output/error.png"
 xdotool key Return
@@ -128,12 +125,7 @@ echo "after the error box, the second click converted $(find "$records/SGF" -max
 mkdir -p "$work/empty"
 (cd "$work/empty" && exec "$program") &
 program_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name "UGF ==> SFG" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "screenshot: the window did not appear in an empty folder" >&2; exit 1; }
+window=$(wait_for_window "UGF ==> SFG") || { echo "screenshot: the window did not appear in an empty folder" >&2; exit 1; }
 sleep 0.5
 xdotool mousemove --window "$window" 163 162 click 1
 sleep 0.5
