@@ -58,6 +58,8 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+# For a sanitizer build: on a real display Qt's D-Bus connection is left to the process's end.
+export LSAN_OPTIONS="suppressions=$root/tests/window/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 (cd "$records" && exec "$program") &
 program_pid=$!
