@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing ugf2sgf need, if any is missing.
+# Installs the Debian packages that building, running and testing ugf2sgf need, if any is missing,
+# and the npm packages of the SGF reader tests.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ pkg-config
@@ -9,6 +11,8 @@ packages=(
   fonts-liberation fonts-ipafont-gothic fontconfig
   xvfb xauth imagemagick
   time
+  gnugo nodejs
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -17,10 +21,21 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# A Node.js built elsewhere brings its own npm, which Debian's npm package would conflict with.
+command -v npm >/dev/null || missing+=(npm)
 
-echo "Installing: ${missing[*]}"
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Sabaki's SGF parser, at the versions package-lock.json pins; again whenever the lock changes.
+readers=tests/readers
+if ! cmp -s "$readers/package-lock.json" "$readers/node_modules/.package-lock.json.installed" 2>/dev/null; then
+  echo "Installing the npm packages of $readers"
+  npm ci --prefix "$readers" --no-audit --no-fund --loglevel=error >/dev/null
+  cp "$readers/package-lock.json" "$readers/node_modules/.package-lock.json.installed"
+fi

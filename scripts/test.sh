@@ -6,10 +6,11 @@ cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The install step above brings GNU Go and Sabaki's parser, so a missing reader fails the tests.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUGF2SGF_REQUIRE_SGF_READERS=ON >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j2
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DUGF2SGF_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DUGF2SGF_SANITIZE=ON -DUGF2SGF_REQUIRE_SGF_READERS=ON >/dev/null
 cmake --build build-sanitize
 ctest --test-dir build-sanitize --output-on-failure -j2
