@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DUGF2SGF_BENCH=ON -DUGF2SGF_TESTS=OFF >/dev/null
-cmake --build build-bench >/dev/null
+cmake --build build-bench
 
 cli=$PWD/build-bench/src/cli/ugf2sgf-cli
 make_records=$PWD/build-bench/bench/make_bench_records
@@ -38,15 +38,14 @@ timed() {
   into+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
 }
 
-# Each run writes into a fresh folder, as a first conversion or a first copy would.
-convert_into_fresh() {
+# Each run writes into a fresh folder, as a first conversion or a first copy would; clearing the
+# previous run's files is not timed.
+fresh_output() {
   rm -rf "$1/SGF"
-  "$cli" "$1"
 }
-copy_into_fresh() {
+fresh_copy() {
   rm -rf "$work/copy"
   mkdir "$work/copy"
-  cp "$@" "$work/copy/"
 }
 
 median() {
@@ -55,21 +54,21 @@ median() {
 
 batch_files=("$work"/batch/*.ugf)
 cli_batch=() cp_batch=() cli_large=() cp_large=() cli_medium=() peak_kb=()
-# One untimed round first, so that every timed run finds the binaries and inputs in memory.
+# Round 0 is not counted: it brings the binaries and the inputs into memory for every timed run.
 for round in $(seq 0 "$repetitions"); do
+  fresh_output "$work/batch"
+  timed cli_batch "$cli" "$work/batch"
+  fresh_copy
+  timed cp_batch cp "${batch_files[@]}" "$work/copy/"
+  fresh_output "$work/large"
+  timed cli_large "$cli" "$work/large"
+  fresh_copy
+  timed cp_large cp "$work/large/large.ugf" "$work/copy/"
+  fresh_output "$work/medium"
+  timed cli_medium "$cli" "$work/medium"
   if [ "$round" -eq 0 ]; then
-    convert_into_fresh "$work/batch" >/dev/null
-    copy_into_fresh "${batch_files[@]}"
-    convert_into_fresh "$work/large" >/dev/null
-    copy_into_fresh "$work/large/large.ugf"
-    convert_into_fresh "$work/medium" >/dev/null
-    continue
+    cli_batch=() cp_batch=() cli_large=() cp_large=() cli_medium=()
   fi
-  timed cli_batch convert_into_fresh "$work/batch"
-  timed cp_batch copy_into_fresh "${batch_files[@]}"
-  timed cli_large convert_into_fresh "$work/large"
-  timed cp_large copy_into_fresh "$work/large/large.ugf"
-  timed cli_medium convert_into_fresh "$work/medium"
 done
 for _ in 1 2 3; do
   rm -rf "$work/large/SGF"
