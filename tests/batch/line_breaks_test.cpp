@@ -36,6 +36,40 @@ TEST(WithCrLfLineBreaks, MakesEveryLineBreakCrLf)
     }
 }
 
+// Long single-byte stretches are passed in blocks: the same rules must hold wherever a line break
+// or a lead byte falls, at a block's edge or on either side of it.
+TEST(WithCrLfLineBreaks, HoldsItsRulesAtEveryOffsetOfALongText)
+{
+    struct Case {
+        std::string_view middle, madeCrLf;
+    };
+    const Case cases[] = {
+        {"\r\n", "\r\n"},
+        {"\n", "\r\n"},
+        {"\r", "\r\n"},
+        {"\n\r", "\r\n\r\n"},
+        {"\r\r\n", "\r\n\r\n"},
+        {"\x83\n", "\x83\n"},
+        {"\x83\r\n", "\x83\r\r\n"},
+        {"\x83\x83\n", "\x83\x83\r\n"},
+        {"\xa0\n", "\xa0\r\n"},
+    };
+    // Lines of 65 bytes put a CR LF across the edge of every 64-byte block; the offsets never cut
+    // a CR LF in two.
+    std::string lines;
+    for (int n = 0; n < 6; ++n) {
+        lines += std::string(63, static_cast<char>('a' + n)) + "\r\n";
+    }
+    for (const auto& c : cases) {
+        for (const std::size_t offset : {0, 1, 62, 63, 65, 66, 127, 128, 130, 200}) {
+            const std::string before = lines.substr(0, offset);
+            const std::string after = lines.substr(offset) + lines;
+            EXPECT_EQ(withCrLfLineBreaks(before + std::string(c.middle) + after), before + std::string(c.madeCrLf) + after)
+                << "offset " << offset << ", middle " << ::testing::PrintToString(c.middle);
+        }
+    }
+}
+
 TEST(WithCrLfLineBreaks, KeepsATextThatNeedsNoChangeWithoutCopyingIt)
 {
     std::string fileText(1000, 'x');
