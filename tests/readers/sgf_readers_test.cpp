@@ -211,7 +211,8 @@ TEST_P(SampleOutputs, ParseInSabakiWithEveryMoveAndTheGameInformation)
         GTEST_SKIP() << missing << " is missing: the Sabaki reader check did NOT run";
     }
 
-    const ProcessResult reading = runShell(shellQuoted(nodePath) + " " + shellQuoted(script) + " " + shellQuoted(sgfFile_));
+    const ProcessResult reading =
+        runShell(shellQuoted(nodePath) + " " + shellQuoted(script) + " " + shellQuoted(sgfFile_));
     ASSERT_EQ(reading.exitCode, 0) << reading.err;
     EXPECT_EQ(reading.err, "");
 
