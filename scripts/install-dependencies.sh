@@ -7,9 +7,9 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libfontconfig-dev
   fonts-liberation fonts-ipafont-gothic fontconfig
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool x11-utils
   time
   gnugo nodejs
   clang libclang-rt-14-dev
