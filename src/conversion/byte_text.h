@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // Byte-wise text rules shared by every conversion step: records are plain bytes, matched exactly.
@@ -11,9 +12,21 @@ namespace ugf2sgf {
 // An empty pattern never matches, so a search can never stall on one.
 std::size_t findBytes(std::string_view text, std::string_view pattern, std::size_t from = 0);
 
-// The value of a key written with its "=", such as "Place=": the bytes between the key's first
-// occurrence anywhere in the record and the next CR LF. A key that is absent, that no CR LF
-// follows, or that CR LF follows directly has no value, so a value is never empty.
+// Offset of the first CR LF in text at or after from, or npos.
+std::size_t findLineBreak(std::string_view text, std::size_t from);
+
+// Offsets of the first occurrences of several keys, each written with its "=" and holding no
+// other "=", or npos for a key that does not occur. Every occurrence of such a key ends at an
+// "=", so one pass over the "="s of the text finds them all, however many keys there are.
+void findKeys(std::string_view text, std::span<const std::string_view> keys, std::span<std::size_t> keyAt);
+
+// The value of a key that starts at keyAt (npos: the key is absent): the bytes between the key
+// and the next CR LF. A key that is absent, that no CR LF follows, or that CR LF follows directly
+// has no value, so a value is never empty.
+std::optional<std::string_view> valueAfterKey(std::string_view recordText, std::size_t keyAt, std::size_t keyLength);
+
+// The value of a key written with its "=", such as "Place=", at the key's first occurrence
+// anywhere in the record.
 std::optional<std::string_view> valueOfKey(std::string_view recordText, std::string_view key);
 
 }  // namespace ugf2sgf

@@ -4,6 +4,8 @@
 #include "conversion/sgf_value.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <iterator>
 
 namespace ugf2sgf {
@@ -50,38 +52,61 @@ std::string playerName(std::string_view value)
     }
 }
 
+// The record with the first position of every key it is read for, all found in one pass.
+class KeyedRecord {
+public:
+    enum Key : std::size_t { memberB, playerB, memberW, playerW, title, date, place, winner, hdcp, keyCount };
+
+    explicit KeyedRecord(std::string_view recordText) : recordText_(recordText)
+    {
+        findKeys(recordText_, keyNames, keyAt_);
+    }
+    bool occurs(Key key) const { return keyAt_[key] != npos; }
+    std::optional<std::string_view> valueOf(Key key) const
+    {
+        return valueAfterKey(recordText_, keyAt_[key], keyNames[key].size());
+    }
+
+private:
+    static constexpr std::array<std::string_view, keyCount> keyNames = {
+        "BMemb1=", "PlayerB=", "WMemb1=", "PlayerW=", "Title=", "Date=", "Place=", "Winner=", "Hdcp=",
+    };
+    std::string_view recordText_;
+    std::array<std::size_t, keyCount> keyAt_{};
+};
+
+using Key = KeyedRecord::Key;
+
 // A member key, once present, decides alone: an empty member entry is not filled from the plain key.
-void appendPlayer(std::string_view recordText, std::string_view memberKey, std::string_view playerKey,
-                  std::string_view identifier, std::string& output)
+void appendPlayer(const KeyedRecord& record, Key memberKey, Key playerKey, std::string_view identifier,
+                  std::string& output)
 {
-    const std::size_t memberAt = findBytes(recordText, memberKey);
-    if (memberAt != npos) {
-        // The key starts this slice, so taking its value does not search the record again.
-        const auto member = valueOfKey(recordText.substr(memberAt), memberKey);
+    if (record.occurs(memberKey)) {
+        const auto member = record.valueOf(memberKey);
         if (member && *member != emptyPlayer) {
             appendProperty(output, identifier, *member);
         }
         return;
     }
-    const auto player = valueOfKey(recordText, playerKey);
+    const auto player = record.valueOf(playerKey);
     if (player && *player != emptyPlayer) {
         appendProperty(output, identifier, playerName(*player));
     }
 }
 
-void appendBlackPlayer(std::string_view recordText, std::string& output)
+void appendBlackPlayer(const KeyedRecord& record, std::string& output)
 {
-    appendPlayer(recordText, "BMemb1=", "PlayerB=", "PB", output);
+    appendPlayer(record, Key::memberB, Key::playerB, "PB", output);
 }
 
-void appendWhitePlayer(std::string_view recordText, std::string& output)
+void appendWhitePlayer(const KeyedRecord& record, std::string& output)
 {
-    appendPlayer(recordText, "WMemb1=", "PlayerW=", "PW", output);
+    appendPlayer(record, Key::memberW, Key::playerW, "PW", output);
 }
 
-void appendGameName(std::string_view recordText, std::string& output)
+void appendGameName(const KeyedRecord& record, std::string& output)
 {
-    const auto title = valueOfKey(recordText, "Title=");
+    const auto title = record.valueOf(Key::title);
     if (!title || *title == emptyTitle) {
         return;
     }
@@ -93,9 +118,9 @@ void appendGameName(std::string_view recordText, std::string& output)
 
 // The date is followed by the weekday after a comma ("01/05/20,Sunday"); a value of five bytes or
 // fewer cannot hold a whole date.
-void appendDate(std::string_view recordText, std::string& output)
+void appendDate(const KeyedRecord& record, std::string& output)
 {
-    const auto date = valueOfKey(recordText, "Date=");
+    const auto date = record.valueOf(Key::date);
     if (!date || date->size() <= 5) {
         return;
     }
@@ -103,9 +128,9 @@ void appendDate(std::string_view recordText, std::string& output)
     appendProperty(output, "DT", hasPartBeforeComma(comma) ? date->substr(0, comma) : *date);
 }
 
-void appendPlace(std::string_view recordText, std::string& output)
+void appendPlace(const KeyedRecord& record, std::string& output)
 {
-    if (const auto place = valueOfKey(recordText, "Place=")) {
+    if (const auto place = record.valueOf(Key::place)) {
         appendProperty(output, "PC", *place);
     }
 }
@@ -120,9 +145,9 @@ std::string_view withoutTrailingZero(std::string_view number)
     return number;
 }
 
-void appendResult(std::string_view recordText, std::string& output)
+void appendResult(const KeyedRecord& record, std::string& output)
 {
-    const auto winner = valueOfKey(recordText, "Winner=");
+    const auto winner = record.valueOf(Key::winner);
     if (!winner || *winner == emptyWinner) {
         return;
     }
@@ -142,9 +167,9 @@ void appendResult(std::string_view recordText, std::string& output)
 }
 
 // The value is handicap, comma, komi; an even game has handicap 0 and no HA property.
-void appendKomiAndHandicap(std::string_view recordText, std::string& output)
+void appendKomiAndHandicap(const KeyedRecord& record, std::string& output)
 {
-    const auto hdcp = valueOfKey(recordText, "Hdcp=");
+    const auto hdcp = record.valueOf(Key::hdcp);
     if (!hdcp) {
         return;
     }
@@ -163,13 +188,14 @@ void appendKomiAndHandicap(std::string_view recordText, std::string& output)
 
 void appendGameInformation(std::string_view recordText, std::string& output)
 {
-    appendBlackPlayer(recordText, output);
-    appendWhitePlayer(recordText, output);
-    appendGameName(recordText, output);
-    appendDate(recordText, output);
-    appendPlace(recordText, output);
-    appendResult(recordText, output);
-    appendKomiAndHandicap(recordText, output);
+    const KeyedRecord record(recordText);
+    appendBlackPlayer(record, output);
+    appendWhitePlayer(record, output);
+    appendGameName(record, output);
+    appendDate(record, output);
+    appendPlace(record, output);
+    appendResult(record, output);
+    appendKomiAndHandicap(record, output);
 }
 
 }  // namespace ugf2sgf

@@ -25,6 +25,12 @@ constexpr bool isLineBreakByte(char byte)
     return byte == '\r' || byte == '\n';
 }
 
+// A byte that the escaping would copy as it is: single-byte, and neither "]" nor "\".
+constexpr bool isPlainCoordinateByte(char byte)
+{
+    return static_cast<unsigned char>(byte) < 0x80 && byte != ']' && byte != '\\';
+}
+
 }  // namespace
 
 void appendMoveList(std::string_view recordText, std::string& output)
@@ -50,9 +56,15 @@ void appendMoveList(std::string_view recordText, std::string& output)
             return;
         }
         const std::array<char, 2> coordinate{lowered(head[0]), lowered(head[1])};
-        output += black ? ";B[" : ";W[";
-        appendEscapedValue(output, std::string_view(coordinate.data(), coordinate.size()));
-        output += ']';
+        if (isPlainCoordinateByte(coordinate[0]) && isPlainCoordinateByte(coordinate[1])) {
+            // The usual node, written in one piece.
+            const std::array<char, 6> node{';', black ? 'B' : 'W', '[', coordinate[0], coordinate[1], ']'};
+            output.append(node.data(), node.size());
+        } else {
+            output += black ? ";B[" : ";W[";
+            appendEscapedValue(output, std::string_view(coordinate.data(), coordinate.size()));
+            output += ']';
+        }
         if (++nodesOnLine == nodesPerLine) {
             output += lineBreak;
             nodesOnLine = 0;
@@ -60,7 +72,7 @@ void appendMoveList(std::string_view recordText, std::string& output)
         black = !black;
         // The coordinate holds no CR and byte 3 is the comma, so the line's CR LF starts at byte 4
         // or later; a move line with no CR LF after it is the last.
-        const std::size_t lineEnd = findBytes(recordText, lineBreak, moveLineAt + head.size());
+        const std::size_t lineEnd = findLineBreak(recordText, moveLineAt + head.size());
         if (lineEnd == std::string_view::npos) {
             return;
         }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,58 @@ TEST(FindBytes, FindsTheFirstOccurrenceByteExactly)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(findBytes(c.text, c.pattern, c.from), c.expected) << c.text << " / " << c.pattern;
+    }
+}
+
+TEST(FindLineBreak, FindsTheFirstCrLfAtOrAfterAnOffset)
+{
+    struct Case {
+        std::string_view text;
+        std::size_t from, expected;
+    };
+    constexpr auto npos = std::string_view::npos;
+    const Case cases[] = {
+        {"ab\r\ncd\r\n", 0, 2},
+        {"ab\r\ncd\r\n", 3, 6},
+        {"\r\r\n", 0, 1},     // a lone CR before the pair
+        {"\n\r", 0, npos},     // LF CR is not a line break
+        {"ab\r", 0, npos},
+        {"ab", 5, npos},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(findLineBreak(c.text, c.from), c.expected) << c.text;
+    }
+}
+
+TEST(FindKeys, FindsEachKeysFirstOccurrenceAsASearchForItAloneWould)
+{
+    constexpr std::array<std::string_view, 4> keys = {"Date=", "BMemb1=", "Hdcp=", "Winner="};
+    const auto expectSameAsSeparateSearches = [&](std::string_view text) {
+        std::array<std::size_t, keys.size()> keyAt{};
+        findKeys(text, keys, keyAt);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            EXPECT_EQ(keyAt[k], findBytes(text, keys[k])) << keys[k] << " in " << text;
+        }
+    };
+    for (const std::string_view text : {
+             "Date=1\r\nHdcp=0,6.50\r\nDate=2\r\n",
+             "UpDate=x\r\n==Date==\r\nHdcp=Hdcp=\r\n",  // inside longer keys, after other "="s
+             "BMemb1",                                    // a key without its "="
+             "Winner=",
+             "",
+         }) {
+        expectSameAsSeparateSearches(text);
+    }
+
+    // Texts made of the keys' own pieces, where occurrences crowd and overlap.
+    std::mt19937 random(20261212);
+    constexpr std::array<std::string_view, 9> pieces = {"Date", "=", "BMemb1", "Hdcp", "Win", "ner", "\r\n", "x", "e="};
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int n = std::uniform_int_distribution<int>(0, 12)(random); n > 0; --n) {
+            text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        }
+        expectSameAsSeparateSearches(text);
     }
 }
 
