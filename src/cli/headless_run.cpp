@@ -42,7 +42,10 @@ int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, 
     out << "UGF Count = " << fileCount << std::endl;
     RecordTextBuffer buffer;
     try {
-        runBatch(*fileTable, fileCount, buffer, [&buffer] { convertBufferedRecord(buffer); });
+        // As in the window, whose button is disabled then: no records, no batch, no SGF folder.
+        if (fileCount > 0) {
+            runBatch(*fileTable, fileCount, buffer, [&buffer] { convertBufferedRecord(buffer); });
+        }
     } catch (const Exception& failure) {
         err << displayText(failure) << std::endl;
         return 1;

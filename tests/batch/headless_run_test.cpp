@@ -35,6 +35,16 @@ TEST(HeadlessRunner, CountsAndConvertsTheWorkingDirectory)
     EXPECT_TRUE(fs::exists("SGF/b.sgf"));
 }
 
+TEST(HeadlessRunner, MakesNoOutputFolderWhenThereAreNoRecords)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("notes.txt", "");
+    const HeadlessRun run({});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.str(), "UGF Count = 0\nUGF ==> SGF OK\n");
+    EXPECT_FALSE(fs::exists("SGF"));
+}
+
 TEST(HeadlessRunner, ConvertsTheFolderGivenAsItsArgument)
 {
     testing::TemporaryFolder folder;
