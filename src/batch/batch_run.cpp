@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "batch/failures.h"
 #include "conversion/convert_record.h"
 #include "platform/file_io.h"
+#include "platform/large_buffer.h"
 
 namespace ugf2sgf {
 
@@ -28,7 +30,10 @@ void makeSureOfOutputFolder()
 
 void convertBufferedRecord(RecordTextBuffer& buffer)
 {
-    buffer.replaceText(convertRecord(buffer.text()));
+    std::string sgfText;
+    platform::reserveLargeBuffer(sgfText, likelySgfTextSize(buffer.text().size()));
+    appendSgfText(buffer.text(), sgfText);
+    buffer.replaceText(std::move(sgfText));
 }
 
 void runBatch(const FileTableArray& fileTable, std::int32_t fileCount, RecordTextBuffer& buffer,

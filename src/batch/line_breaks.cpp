@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "conversion/code_page_932.h"
+#include "platform/large_buffer.h"
 
 namespace ugf2sgf {
 namespace {
@@ -86,7 +87,7 @@ std::string withCrLfLineBreaks(std::string text)
     }
 
     std::string normalised;
-    normalised.reserve(text.size() + text.size() / 8 + 2);
+    platform::reserveLargeBuffer(normalised, text.size() + text.size() / 8 + 2);
     normalised.append(text, 0, at);
     while (at < text.size()) {
         const std::size_t length = unitLength(text, at);

@@ -5,16 +5,20 @@
 
 namespace ugf2sgf {
 
+void appendSgfText(std::string_view recordText, std::string& sgfText)
+{
+    sgfText += sgfOpening;
+    appendGameInformation(recordText, sgfText);
+    appendMoveList(recordText, sgfText);
+    sgfText += sgfClosing;
+}
+
 std::string convertRecord(std::string_view recordText)
 {
-    std::string output;
-    // One allocation covers the usual record: a move line of five bytes becomes a node of six.
-    output.reserve(sgfOpening.size() + recordText.size() + recordText.size() / 4 + 256);
-    output += sgfOpening;
-    appendGameInformation(recordText, output);
-    appendMoveList(recordText, output);
-    output += sgfClosing;
-    return output;
+    std::string sgfText;
+    sgfText.reserve(likelySgfTextSize(recordText.size()));
+    appendSgfText(recordText, sgfText);
+    return sgfText;
 }
 
 }  // namespace ugf2sgf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,19 @@ namespace ugf2sgf {
 inline constexpr std::string_view sgfOpening = "(;GM[1]FF[1]SZ[19]\r\n";
 inline constexpr std::string_view sgfClosing = ")";
 
+// A capacity that holds the SGF text of a usual record of this size without growing: a move line
+// of five bytes becomes a node of six.
+constexpr std::size_t likelySgfTextSize(std::size_t recordSize)
+{
+    return sgfOpening.size() + recordSize + recordSize / 4 + 256;
+}
+
 // Turns the whole text of one UGF record (CR LF line breaks, no zero byte) into the whole text
-// of one SGF record: the opening, the game information, the move list and the closing.
+// of one SGF record, appended to sgfText: the opening, the game information, the move list and
+// the closing. The caller provides the memory, so that a large record's output can be prepared.
+void appendSgfText(std::string_view recordText, std::string& sgfText);
+
+// The same, into a fresh text.
 std::string convertRecord(std::string_view recordText);
 
 }  // namespace ugf2sgf

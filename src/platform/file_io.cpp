@@ -1,12 +1,12 @@
 #include "platform/file_io.h"
 
+#include "platform/large_buffer.h"
+
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <filesystem>
 #include <utility>
 
@@ -72,28 +72,6 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// A large record's buffer is fresh memory, and touching it the first time costs a page fault per
-// 4 KiB page: for a record of 100 MB that took longer than reading it. Huge pages, where the
-// kernel offers them, cut the faults 512-fold; the advice is only a hint and may be ignored.
-void adviseHugePages(std::string& buffer)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::size_t worthAdvising = std::size_t{8} << 20;
-    if (buffer.capacity() < worthAdvising) {
-        return;
-    }
-    const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
-    const std::uintptr_t firstWholePage = (start + pageSize - 1) / pageSize * pageSize;
-    const std::uintptr_t endOfLastWholePage = (start + buffer.capacity()) / pageSize * pageSize;
-    if (endOfLastWholePage > firstWholePage) {
-        ::madvise(reinterpret_cast<void*>(firstWholePage), endOfLastWholePage - firstWholePage, MADV_HUGEPAGE);
-    }
-#else
-    static_cast<void>(buffer);
-#endif
-}
-
 mode_t modeForNewFile()
 {
     const mode_t mask = ::umask(0);
@@ -116,8 +94,7 @@ FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
         return {ReadOutcome::tooLarge, {}};
     }
     std::string bytes;
-    bytes.reserve(fileSize);
-    adviseHugePages(bytes);
+    reserveLargeBuffer(bytes, fileSize);
     bytes.resize(fileSize);
     std::size_t filled = 0;
     while (filled < fileSize) {
