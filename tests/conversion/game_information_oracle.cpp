@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace ugf2sgf::oracle {
+namespace ugf2sgf::testing {
 namespace {
 
 using Text = std::string;
@@ -229,4 +229,4 @@ std::string gameInformationStepByStep(std::string_view recordText)
     return out;
 }
 
-}  // namespace ugf2sgf::oracle
+}  // namespace ugf2sgf::testing

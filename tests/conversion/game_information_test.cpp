@@ -43,7 +43,7 @@ TEST_P(GameInformationLines, AppendsExactlyTheWorkedLines)
 {
     const LinesCase& row = GetParam();
     EXPECT_EQ(appendedTo(sgfOpening, row.recordText), std::string(sgfOpening) + row.lines);
-    EXPECT_EQ(oracle::gameInformationStepByStep(row.recordText), row.lines);
+    EXPECT_EQ(testing::gameInformationStepByStep(row.recordText), row.lines);
 }
 
 std::string caseName(const ::testing::TestParamInfo<LinesCase>& info)
@@ -265,7 +265,7 @@ TEST(GameInformation, RealStepsMatchStepByStepOracleOnGeneratedRecords)
     RecordMaker maker(20240505);
     for (int index = 0; index < records; ++index) {
         const std::string recordText = maker.record();
-        const std::string expected = oracle::gameInformationStepByStep(recordText);
+        const std::string expected = testing::gameInformationStepByStep(recordText);
         ASSERT_EQ(appendedTo("", recordText), expected)
             << "record " << index << ": " << ::testing::PrintToString(recordText);
         for (std::size_t mark = 0; mark < marks.size(); ++mark) {

@@ -24,7 +24,7 @@ constexpr std::size_t coordinateLength = 2;
 
 std::string literalConversion(std::string_view recordText)
 {
-    return std::string(sgfOpening) + oracle::gameInformationStepByStep(recordText) +
+    return std::string(sgfOpening) + testing::gameInformationStepByStep(recordText) +
            literalMoveList(std::string(recordText)).nodes + std::string(sgfClosing);
 }
 
