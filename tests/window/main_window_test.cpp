@@ -96,13 +96,12 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<WorkingFolder> folder_;
-    std::unique_ptr<TApplication> application_;
+    std::optional<WindowTestSession> session_;
 
     // Makes the main window as the program does, over the records already in the folder.
     bool openWindow()
     {
-        application_->CreateForm(Form1);
+        session_->application().CreateForm(Form1);
         Form1->show();
         return QTest::qWaitForWindowExposed(Form1);
     }
@@ -117,17 +116,11 @@ private:
 private slots:
     void init()
     {
-        folder_.emplace();
-        QVERIFY(folder_->isValid());
-        application_ = std::make_unique<TApplication>();
+        session_.emplace();
+        QVERIFY(session_->isValid());
     }
 
-    void cleanup()
-    {
-        application_.reset();
-        Screen->setCursor(crDefault);
-        folder_.reset();
-    }
+    void cleanup() { session_.reset(); }
 
     void startUpShowsTheCountAndEnablesTheButton_data()
     {
@@ -249,7 +242,7 @@ private slots:
         QVERIFY(QFile::remove(QString::fromStdString(gone)));
         ErrorBoxSight sight;
         Look lookWithBoxOpen{};
-        application_->setExceptionBoxObserver([&](QMessageBox& box) {
+        session_->application().setExceptionBoxObserver([&](QMessageBox& box) {
             lookWithBoxOpen = lookOf(*Form1);
             seeAndClose(box, sight);
         });

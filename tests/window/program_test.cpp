@@ -68,23 +68,16 @@ class ProgramTest : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<WorkingFolder> folder_;
-    std::unique_ptr<TApplication> application_;
+    std::optional<WindowTestSession> session_;
 
 private slots:
     void init()
     {
-        folder_.emplace();
-        QVERIFY(folder_->isValid());
-        application_ = std::make_unique<TApplication>();
+        session_.emplace();
+        QVERIFY(session_->isValid());
     }
 
-    void cleanup()
-    {
-        application_.reset();
-        Screen->setCursor(crDefault);
-        folder_.reset();
-    }
+    void cleanup() { session_.reset(); }
 
     void closingEndsTheProgramWithExitCodeZero_data()
     {

@@ -70,25 +70,18 @@ class ToolkitTest : public QObject {
     Q_OBJECT
 
 private:
-    std::optional<WorkingFolder> folder_;
-    std::unique_ptr<TApplication> application_;
+    std::optional<WindowTestSession> session_;
     // Outlives the application, which resets it when it destroys the form.
     PlainForm* createdForm_ = nullptr;
 
 private slots:
     void init()
     {
-        folder_.emplace();
-        QVERIFY(folder_->isValid());
-        application_ = std::make_unique<TApplication>();
+        session_.emplace();
+        QVERIFY(session_->isValid());
     }
 
-    void cleanup()
-    {
-        application_.reset();
-        Screen->setCursor(crDefault);
-        folder_.reset();
-    }
+    void cleanup() { session_.reset(); }
 
     void failureInAClickHandlerIsShownByTheApplication_data()
     {
@@ -111,7 +104,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, shown);
         QFETCH(QString, text);
-        application_->setTitle("Title of the application");
+        session_->application().setTitle("Title of the application");
         TForm form(plainForm);
         TButton* button = makeOwned<TButton>(form, plainButton);
         QLabel capturing(&form);
@@ -122,7 +115,7 @@ private slots:
             resumed = true;
         });
         ErrorBoxSight sight;
-        application_->setExceptionBoxObserver([&](QMessageBox& box) { seeAndClose(box, sight); });
+        session_->application().setExceptionBoxObserver([&](QMessageBox& box) { seeAndClose(box, sight); });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -150,12 +143,12 @@ private slots:
     void errorBoxTakesTheTitleInForceAtTheTime()
     {
         ErrorBoxSight sight;
-        application_->setExceptionBoxObserver([&](QMessageBox& box) { seeAndClose(box, sight); });
+        session_->application().setExceptionBoxObserver([&](QMessageBox& box) { seeAndClose(box, sight); });
 
-        application_->ShowException(EAbort());
+        session_->application().ShowException(EAbort());
         const QString before = sight.caption;
-        application_->setTitle("Later title");
-        application_->ShowException(Exception("x"));
+        session_->application().setTitle("Later title");
+        session_->application().ShowException(Exception("x"));
 
         QCOMPARE(sight.timesShown, 2);
         QCOMPARE(before, QString::fromUtf8(TApplication::defaultTitle.data(),
@@ -218,20 +211,20 @@ private slots:
 
     void closingTheMainFormPostsTheQuit()
     {
-        application_->CreateForm(createdForm_);
+        session_->application().CreateForm(createdForm_);
         QVERIFY(createdForm_ != nullptr);
-        QCOMPARE(application_->MainForm(), createdForm_);
+        QCOMPARE(session_->application().MainForm(), createdForm_);
         QTimer::singleShot(0, [this] { createdForm_->Close(); });
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
         watchdog.start(5000);
 
-        application_->Run();
+        session_->application().Run();
 
         QVERIFY2(watchdog.isActive(), "the loop ended on the posted quit");
         QVERIFY2(createdForm_->isVisible(), "the close itself neither hides nor destroys the window");
-        application_.reset();
+        session_.reset();
         QVERIFY2(createdForm_ == nullptr, "the application resets the reference to the form it destroyed");
     }
 

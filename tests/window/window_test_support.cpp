@@ -10,6 +10,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/record_text_buffer.h"
+#include "toolkit/screen.h"
 
 namespace ugf2sgf::testing {
 
@@ -23,6 +24,12 @@ WorkingFolder::WorkingFolder() : previous_(QDir::currentPath())
 WorkingFolder::~WorkingFolder()
 {
     QDir::setCurrent(previous_);
+}
+
+WindowTestSession::~WindowTestSession()
+{
+    application_.reset();
+    toolkit::Screen->setCursor(toolkit::crDefault);
 }
 
 void writeFile(const QString& name, std::string_view bytes)

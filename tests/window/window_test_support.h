@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/look.h"
+#include "toolkit/application.h"
 
 class QMessageBox;
 class QWidget;
@@ -30,6 +31,23 @@ public:
 private:
     QString previous_;
     QTemporaryDir folder_;
+};
+
+// What every window test runs in: a fresh working folder and a fresh application object. When it
+// ends, the application goes first, then the busy cursor it may have left, then the folder.
+class WindowTestSession {
+public:
+    WindowTestSession() : application_(std::make_unique<toolkit::TApplication>()) {}
+    WindowTestSession(const WindowTestSession&) = delete;
+    WindowTestSession& operator=(const WindowTestSession&) = delete;
+    ~WindowTestSession();
+
+    bool isValid() const { return folder_.isValid(); }
+    toolkit::TApplication& application() { return *application_; }
+
+private:
+    WorkingFolder folder_;
+    std::unique_ptr<toolkit::TApplication> application_;
 };
 
 // Writes bytes to a file of the working directory, replacing it.
