@@ -73,9 +73,4 @@ std::optional<std::string_view> valueAfterKey(std::string_view recordText, std::
     return recordText.substr(valueAt, lineEnd - valueAt);
 }
 
-std::optional<std::string_view> valueOfKey(std::string_view recordText, std::string_view key)
-{
-    return valueAfterKey(recordText, findBytes(recordText, key), key.size());
-}
-
 }  // namespace ugf2sgf

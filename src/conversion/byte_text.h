@@ -25,8 +25,4 @@ void findKeys(std::string_view text, std::span<const std::string_view> keys, std
 // has no value, so a value is never empty.
 std::optional<std::string_view> valueAfterKey(std::string_view recordText, std::size_t keyAt, std::size_t keyLength);
 
-// The value of a key written with its "=", such as "Place=", at the key's first occurrence
-// anywhere in the record.
-std::optional<std::string_view> valueOfKey(std::string_view recordText, std::string_view key);
-
 }  // namespace ugf2sgf

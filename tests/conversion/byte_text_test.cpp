@@ -88,7 +88,7 @@ TEST(FindKeys, FindsEachKeysFirstOccurrenceAsASearchForItAloneWould)
     }
 }
 
-TEST(ValueOfKey, TakesTheBytesUpToTheNextCrLfAfterTheFirstOccurrence)
+TEST(ValueAfterKey, TakesTheBytesUpToTheNextCrLfAfterTheFirstOccurrence)
 {
     struct Case {
         std::string_view recordText;
@@ -108,7 +108,10 @@ TEST(ValueOfKey, TakesTheBytesUpToTheNextCrLfAfterTheFirstOccurrence)
         {"Place=]\\\x83\x5c\r\n", "]\\\x83\x5c"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(valueOfKey(c.recordText, "Place="), c.expected) << c.recordText;
+        constexpr std::array<std::string_view, 1> place = {"Place="};
+        std::array<std::size_t, 1> placeAt{};
+        findKeys(c.recordText, place, placeAt);
+        EXPECT_EQ(valueAfterKey(c.recordText, placeAt[0], place[0].size()), c.expected) << c.recordText;
     }
 }
 
