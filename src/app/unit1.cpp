@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/unit1_form.h"
 #include "batch/batch_run.h"
@@ -21,13 +22,15 @@ constexpr std::string_view quitCaption = "bye - bye";
 
 }  // namespace
 
-TForm1::TForm1()
+TForm1::TForm1(std::string folder, BatchOptions options)
     : TForm(TFORM1.Form1),
       Label1(makeOwned<TLabel>(*this, TFORM1.Label1)),
       Button1(makeOwned<TButton>(*this, TFORM1.Button1, TFORM1.Button1OnClick)),
-      Memo1(makeOwned<TMemo>(*this, TFORM1.Memo1))
+      Memo1(makeOwned<TMemo>(*this, TFORM1.Memo1)),
+      folder_(std::move(folder)),
+      options_(options)
 {
-    FileCount = scanInputs(FileTable);
+    FileCount = scanInputs(folder_, FileTable);
     Label1->setCaption("UGF Count = " + std::to_string(FileCount));
     if (FileCount == 0) {
         Button1->setEnabled(false);
@@ -50,16 +53,11 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     // The batch handles no event until it is done: this is the only paint before then.
     Update();
 
-    runBatch(FileTable, fileCount, Memo1->Buffer(), [this] { ConvertRecord(); });
+    runBatch(recordsOfTable(folder_, FileTable, fileCount), options_);
 
     Screen->setCursor(crDefault);
     Label1->setCaption("UGF ==> SGF OK");
     Button1->setCaption(std::string(quitCaption));
-}
-
-void TForm1::ConvertRecord()
-{
-    convertBufferedRecord(Memo1->Buffer());
 }
 
 }  // namespace ugf2sgf

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "batch/batch_run.h"
 #include "batch/file_table.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
@@ -15,7 +17,8 @@ namespace ugf2sgf {
 // and then quits.
 class TForm1 : public toolkit::TForm {
 public:
-    TForm1();
+    // Counts the records of folder; the button converts them with the options given.
+    explicit TForm1(std::string folder = ".", BatchOptions options = {});
     ~TForm1() override = default;
 
     toolkit::TLabel* Label1;    // the status line
@@ -28,8 +31,9 @@ public:
     FileTableArray FileTable{};
     std::int32_t FileCount = 0;
 
-    // Replaces Memo1's UGF text by its SGF text.
-    void ConvertRecord();
+private:
+    std::string folder_;
+    BatchOptions options_;
 };
 
 extern TForm1* Form1;

@@ -2,14 +2,51 @@
 
 #include <algorithm>
 #include <new>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "batch/failures.h"
-#include "conversion/convert_record.h"
+#include "batch/record_conversion.h"
 #include "platform/file_io.h"
-#include "platform/large_buffer.h"
 
 namespace ugf2sgf {
+namespace {
+
+// Creates the folder's SGF folder unless it exists. A folder that cannot be made shows as the
+// first save's EFCreateError.
+void makeSureOfOutputFolder(std::string_view folder)
+{
+    const std::string outputPath = pathInFolder(folder, outputFolder);
+    if (!platform::folderExists(outputPath)) {
+        platform::createFolder(outputPath);
+    }
+}
+
+// The records whose output another record earlier in the list already claims.
+std::vector<bool> outputsClaimedBefore(std::span<const BatchRecord> records)
+{
+    std::vector<bool> claimed(records.size());
+    std::set<std::pair<std::string_view, std::string>> outputs;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        claimed[i] = !outputs.emplace(records[i].folder, outputNameFor(records[i].name)).second;
+    }
+    return claimed;
+}
+
+void convertOne(const BatchRecord& record, bool outputClaimed, OutputEncoding encoding)
+{
+    try {
+        if (outputClaimed) {
+            throw EFCreateError(outputNameFor(record.name));
+        }
+        convertRecordFile(record, encoding);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+}
+
+}  // namespace
 
 std::string outputNameFor(std::string_view inputName)
 {
@@ -20,36 +57,46 @@ std::string outputNameFor(std::string_view inputName)
     return outputName;
 }
 
-void makeSureOfOutputFolder()
+std::string pathInFolder(std::string_view folder, std::string_view name)
 {
-    const std::string folder(outputFolder);
-    if (!platform::folderExists(folder)) {
-        platform::createFolder(folder);
+    if (folder.empty() || folder == ".") {
+        return std::string(name);
     }
+    std::string path(folder);
+    if (!path.ends_with('/')) {
+        path += '/';
+    }
+    path += name;
+    return path;
 }
 
-void convertBufferedRecord(RecordTextBuffer& buffer)
+void runBatch(std::span<const BatchRecord> records, const BatchOptions& options, const OutcomeReport& report)
 {
-    std::string sgfText;
-    platform::reserveLargeBuffer(sgfText, likelySgfTextSize(buffer.text().size()));
-    appendSgfText(buffer.text(), sgfText);
-    buffer.replaceText(std::move(sgfText));
-}
-
-void runBatch(const FileTableArray& fileTable, std::int32_t fileCount, RecordTextBuffer& buffer,
-              const std::function<void()>& convertRecord)
-{
+    std::vector<bool> claimed;
     try {
-        makeSureOfOutputFolder();
-        for (std::int32_t n = fileCount; n >= 1; --n) {
-            const std::string_view inputName = nameInSlot(fileTable[static_cast<std::size_t>(n - 1)]);
-            buffer.loadFromFile(inputName);
-            convertRecord();
-            buffer.saveToFile(outputNameFor(inputName));
-            buffer.clear();
+        std::set<std::string_view> folders;
+        for (const BatchRecord& record : records) {
+            if (folders.insert(record.folder).second) {
+                makeSureOfOutputFolder(record.folder);
+            }
         }
+        claimed = outputsClaimedBefore(records);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::exception_ptr failure;
+        try {
+            convertOne(records[i], claimed[i], options.encoding);
+        } catch (const Exception&) {
+            failure = std::current_exception();
+        }
+        if (report) {
+            report(RecordOutcome{records[i], failure});
+        }
+        if (failure && !options.goOnPastFailure) {
+            std::rethrow_exception(failure);
+        }
     }
 }
 

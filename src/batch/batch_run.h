@@ -1,33 +1,57 @@
 #pragma once
 
-#include <cstdint>
+#include <exception>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "batch/file_table.h"
-#include "batch/record_text_buffer.h"
-
 namespace ugf2sgf {
 
-// Output files go to the folder SGF of the working directory.
+// Output files go to the folder SGF beside their records.
 inline constexpr std::string_view outputFolder = "./SGF";
 
 // "./SGF/" + the input name less its last three bytes + "sgf": game.ugf gives ./SGF/game.sgf.
+// Output names, as the failures show them, are relative to the record's folder.
 std::string outputNameFor(std::string_view inputName);
 
-// Creates the output folder unless it exists. A folder that cannot be made shows as the
-// first save's EFCreateError.
-void makeSureOfOutputFolder();
+// A path inside a folder: folder/name, or name alone when the folder is "" or ".".
+std::string pathInFolder(std::string_view folder, std::string_view name);
 
-// Replaces the buffer's UGF text by its SGF text.
-void convertBufferedRecord(RecordTextBuffer& buffer);
+// The encoding of the SGF text written.
+enum class OutputEncoding {
+    codePage932,  // the record's own bytes, as the record is written
+    utf8,         // transcoded, with the CA[UTF-8] opening
+};
 
-// The batch: makes sure of the output folder, then takes every record of the table, last slot
-// first, through the buffer: load, convertRecord, save under the output name, clear. The first
-// failure ends the batch; the outputs saved before it stay. Running out of memory is reported
-// as EOutOfMemory.
-void runBatch(const FileTableArray& fileTable, std::int32_t fileCount, RecordTextBuffer& buffer,
-              const std::function<void()>& convertRecord);
+struct BatchOptions {
+    OutputEncoding encoding = OutputEncoding::codePage932;
+    // Off: the first failure ends the batch and is thrown. On: each failure is reported as the
+    // record's outcome and the next record follows.
+    bool goOnPastFailure = false;
+};
+
+// One record of a batch: the folder that holds it, whose SGF folder takes its output, and its
+// bare name as the scan found it.
+struct BatchRecord {
+    std::string folder;
+    std::string name;
+};
+
+// What became of one record: converted when failure is null, else the Exception that stopped it.
+struct RecordOutcome {
+    const BatchRecord& record;
+    std::exception_ptr failure;
+};
+
+using OutcomeReport = std::function<void(const RecordOutcome& outcome)>;
+
+// The batch: makes sure of the SGF folder of every record's folder, then converts the records in
+// the order given: read, convert, save under the output name. Each outcome is reported as it
+// happens. Without goOnPastFailure the first failure ends the batch and is thrown after its
+// report; the outputs saved before it stay. An output written in this run is never replaced by
+// another record's: that record fails to create it. Running out of memory is reported as
+// EOutOfMemory.
+void runBatch(std::span<const BatchRecord> records, const BatchOptions& options, const OutcomeReport& report = {});
 
 }  // namespace ugf2sgf

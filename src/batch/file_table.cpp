@@ -28,10 +28,10 @@ bool matchesRecordPattern(std::string_view name)
                               [](char a, char b) { return asciiLower(a) == b; });
 }
 
-std::int32_t scanInputs(FileTableArray& fileTable)
+std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable)
 {
     std::int32_t fileCount = 0;
-    platform::DirectorySearch search(".");
+    platform::DirectorySearch search(folder.empty() ? std::string(".") : std::string(folder));
     while (fileCount < fileTableSlots) {
         const auto entry = search.next();
         if (!entry) {
@@ -48,6 +48,16 @@ std::int32_t scanInputs(FileTableArray& fileTable)
 std::string_view nameInSlot(const FileTableSlot& slot)
 {
     return {slot.data(), static_cast<std::size_t>(std::ranges::find(slot, '\0') - slot.begin())};
+}
+
+std::vector<BatchRecord> recordsOfTable(std::string_view folder, const FileTableArray& fileTable, std::int32_t fileCount)
+{
+    std::vector<BatchRecord> records;
+    records.reserve(static_cast<std::size_t>(std::max(fileCount, 0)));
+    for (std::int32_t n = fileCount; n >= 1; --n) {
+        records.push_back({std::string(folder), std::string(nameInSlot(fileTable[static_cast<std::size_t>(n - 1)]))});
+    }
+    return records;
 }
 
 }  // namespace ugf2sgf

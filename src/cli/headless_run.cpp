@@ -1,7 +1,5 @@
 #include "cli/headless_run.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +7,7 @@
 #include "batch/batch_run.h"
 #include "batch/failures.h"
 #include "batch/file_table.h"
-#include "batch/record_text_buffer.h"
+#include "platform/file_io.h"
 
 namespace ugf2sgf {
 namespace {
@@ -31,21 +29,19 @@ int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, 
         err << usage;
         return 2;
     }
-    if (arguments.size() == 1 && ::chdir(std::string(arguments[0]).c_str()) != 0) {
-        err << "ugf2sgf-cli: cannot enter the folder " << arguments[0] << "\n";
+    const std::string folder = arguments.empty() ? std::string(".") : std::string(arguments[0]);
+    if (!platform::folderExists(folder)) {
+        err << "ugf2sgf-cli: cannot enter the folder " << folder << "\n";
         return 2;
     }
 
     // The table is 100 KB: keep it off the stack.
     auto fileTable = std::make_unique<FileTableArray>();
-    const std::int32_t fileCount = scanInputs(*fileTable);
+    const std::int32_t fileCount = scanInputs(folder, *fileTable);
     out << "UGF Count = " << fileCount << std::endl;
-    RecordTextBuffer buffer;
     try {
         // As in the window, whose button is disabled then: no records, no batch, no SGF folder.
-        if (fileCount > 0) {
-            runBatch(*fileTable, fileCount, buffer, [&buffer] { convertBufferedRecord(buffer); });
-        }
+        runBatch(recordsOfTable(folder, *fileTable, fileCount), BatchOptions{});
     } catch (const Exception& failure) {
         err << displayText(failure) << std::endl;
         return 1;

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/failures.h"
@@ -38,8 +39,8 @@ public:
     // Makes a form owned by the application and stores it in reference, which stays null if the
     // constructor fails. The first form made is the main form. Running out of memory is
     // reported as EOutOfMemory.
-    template <class Form>
-    void CreateForm(Form*& reference);
+    template <class Form, class... Arguments>
+    void CreateForm(Form*& reference, Arguments&&... arguments);
 
     TForm* MainForm() const { return mainForm_; }
 
@@ -81,12 +82,12 @@ extern TApplication* Application;
 // into Qt's event loop, which must never see a C++ exception.
 void dispatchEvent(const std::function<void()>& handler) noexcept;
 
-template <class Form>
-void TApplication::CreateForm(Form*& reference)
+template <class Form, class... Arguments>
+void TApplication::CreateForm(Form*& reference, Arguments&&... arguments)
 {
     reference = nullptr;
     try {
-        auto form = std::make_unique<Form>();
+        auto form = std::make_unique<Form>(std::forward<Arguments>(arguments)...);
         // The constructor reads no reference to its own form, so it is set once the form is
         // whole and owned.
         Form* made = form.get();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/failures.h"
+#include "batch/file_table.h"
 #include "support/temporary_folder.h"
 
 namespace ugf2sgf {
@@ -26,23 +27,32 @@ struct Table {
             std::ranges::copy(name, (*fileTable)[static_cast<std::size_t>(fileCount++)].begin());
         }
     }
-    void run(RecordTextBuffer& buffer) const
+    void run(const BatchOptions& options = {}, const OutcomeReport& report = {}) const
     {
-        runBatch(*fileTable, fileCount, buffer, [&buffer] { convertBufferedRecord(buffer); });
+        runBatch(recordsOfTable(".", *fileTable, fileCount), options, report);
     }
     std::unique_ptr<FileTableArray> fileTable = std::make_unique<FileTableArray>();
     std::int32_t fileCount = 0;
 };
 
 template <typename Failure>
-std::string failureOf(const Table& table, RecordTextBuffer& buffer)
+std::string failureOf(const Table& table)
 {
     try {
-        table.run(buffer);
+        table.run();
     } catch (const Failure& failure) {
         return failure.Message();
     }
     return "(no failure)";
+}
+
+std::string messageOf(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& caught) {
+        return caught.Message();
+    }
 }
 
 TEST(OutputName, IsTheInputNameLessItsLastThreeBytesWithSgfInTheOutputFolder)
@@ -70,22 +80,67 @@ TEST(RunBatch, ConvertsEveryRecordIntoTheOutputFolderAndLeavesOtherFilesAlone)
     testing::writeFile("SGF/a.sgf", std::string(100, 'o'));
     testing::writeFile("SGF/notes.txt", "mine");
 
-    RecordTextBuffer buffer;
-    Table({"a.ugf", "B.UGF"}).run(buffer);
+    Table({"a.ugf", "B.UGF"}).run();
 
     EXPECT_EQ(testing::readFile("SGF/a.sgf"), emptyRecordOutput);
     EXPECT_EQ(testing::readFile("SGF/B.sgf"), emptyRecordOutput);
     EXPECT_EQ(testing::readFile("SGF/notes.txt"), "mine");
     EXPECT_EQ(testing::readFile("B.UGF"), "[Header]\nLang=JP\n");
-    EXPECT_EQ(buffer.text(), "");
 }
 
 TEST(RunBatch, MakesTheOutputFolderBeforeLookingAtAnyRecord)
 {
     testing::TemporaryFolder folder;
-    RecordTextBuffer buffer;
-    Table({}).run(buffer);
+    EXPECT_EQ(failureOf<EFOpenError>(Table({"gone.ugf"})), "ﾌｧｲﾙ gone.ugf は開けません");
     EXPECT_TRUE(fs::is_directory("SGF"));  // the folder is made before the records are looked at
+
+    Table({}).run();  // no records, no folder to make
+}
+
+TEST(RunBatch, WorksInTheRecordsFolderWithoutEnteringIt)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directories("games/2020");
+    testing::writeFile("games/2020/a.ugf", "");
+    const BatchRecord records[] = {{"games/2020", "a.ugf"}, {"games/2020", "gone.ugf"}};
+    std::vector<std::string> reported;
+    try {
+        runBatch(records, {}, [&reported](const RecordOutcome& outcome) {
+            reported.push_back(outcome.record.name + (outcome.failure ? ": " + messageOf(outcome.failure) : ""));
+        });
+        ADD_FAILURE() << "the missing record did not fail";
+    } catch (const EFOpenError&) {
+    }
+    EXPECT_EQ(reported, (std::vector<std::string>{"a.ugf", "gone.ugf: ﾌｧｲﾙ gone.ugf は開けません"}));
+    EXPECT_EQ(testing::readFile("games/2020/SGF/a.sgf"), emptyRecordOutput);
+    EXPECT_FALSE(fs::exists("SGF"));
+}
+
+TEST(RunBatch, GoesOnPastAFailureWhenAskedAndReportsEachOutcome)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("a.ugf", "");
+    testing::writeFile("c.ugf", "");
+    const BatchRecord records[] = {{".", "a.ugf"}, {".", "b.ugf"}, {".", "c.ugf"}};
+    std::vector<std::string> failed;
+    runBatch(records, {.goOnPastFailure = true}, [&failed](const RecordOutcome& outcome) {
+        if (outcome.failure) {
+            failed.push_back(messageOf(outcome.failure));
+        }
+    });
+    EXPECT_EQ(failed, std::vector<std::string>{"ﾌｧｲﾙ b.ugf は開けません"});
+    EXPECT_TRUE(fs::exists("SGF/a.sgf"));
+    EXPECT_TRUE(fs::exists("SGF/c.sgf"));
+}
+
+TEST(RunBatch, NeverReplacesAnOutputWrittenInTheSameRun)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("a.ugf", "PlayerB=First\n");
+    testing::writeFile("a.UGF", "PlayerB=Second\n");
+    const Table table({"a.UGF", "a.ugf"});  // the last slot is converted first
+    EXPECT_EQ(failureOf<EFCreateError>(table), "ﾌｧｲﾙ ./SGF/a.sgf を作成できません");
+    EXPECT_EQ(testing::readFile("SGF/a.sgf"), "(;GM[1]FF[1]SZ[19]\r\nPB[First]\r\n)");
 }
 
 TEST(RunBatch, WorksFromTheLastSlotDownAndStopsAtTheFirstFailure)
@@ -94,15 +149,14 @@ TEST(RunBatch, WorksFromTheLastSlotDownAndStopsAtTheFirstFailure)
     for (const char* name : {"s0.ugf", "s2.ugf", "s3.ugf"}) {
         testing::writeFile(name, "");
     }
-    RecordTextBuffer buffer;
     const Table table({"s0.ugf", "s1.ugf", "s2.ugf", "s3.ugf"});  // s1.ugf is gone since the scan
-    EXPECT_EQ(failureOf<EFOpenError>(table, buffer), "ﾌｧｲﾙ s1.ugf は開けません");
+    EXPECT_EQ(failureOf<EFOpenError>(table), "ﾌｧｲﾙ s1.ugf は開けません");
     EXPECT_TRUE(fs::exists("SGF/s3.sgf"));
     EXPECT_TRUE(fs::exists("SGF/s2.sgf"));
     EXPECT_FALSE(fs::exists("SGF/s0.sgf"));
 
     testing::writeFile("s1.ugf", "");  // the next run starts again from the last slot
-    table.run(buffer);
+    table.run();
     EXPECT_TRUE(fs::exists("SGF/s0.sgf"));
 }
 
@@ -111,10 +165,8 @@ TEST(RunBatch, FailsToCreateTheFirstOutputWhenAFileNamedSgfIsInTheWay)
     testing::TemporaryFolder folder;
     testing::writeFile("SGF", "not a folder");
     testing::writeFile("game.ugf", "");
-    RecordTextBuffer buffer;
-    EXPECT_EQ(failureOf<EFCreateError>(Table({"game.ugf"}), buffer), "ﾌｧｲﾙ ./SGF/game.sgf を作成できません");
+    EXPECT_EQ(failureOf<EFCreateError>(Table({"game.ugf"})), "ﾌｧｲﾙ ./SGF/game.sgf を作成できません");
     EXPECT_EQ(testing::readFile("SGF"), "not a folder");
-    EXPECT_EQ(buffer.text(), emptyRecordOutput);  // the buffer keeps the record's converted text
 }
 
 TEST(RunBatch, LeavesAReadOnlyOutputAsItWasAndConvertsNoFurther)
@@ -125,8 +177,7 @@ TEST(RunBatch, LeavesAReadOnlyOutputAsItWasAndConvertsNoFurther)
     fs::create_directory("SGF");
     testing::writeFile("SGF/b.sgf", "old b");
     fs::permissions("SGF/b.sgf", fs::perms::owner_read);
-    RecordTextBuffer buffer;
-    EXPECT_EQ(failureOf<EFCreateError>(Table({"a.ugf", "b.ugf"}), buffer), "ﾌｧｲﾙ ./SGF/b.sgf を作成できません");
+    EXPECT_EQ(failureOf<EFCreateError>(Table({"a.ugf", "b.ugf"})), "ﾌｧｲﾙ ./SGF/b.sgf を作成できません");
     EXPECT_EQ(testing::readFile("SGF/b.sgf"), "old b");
     EXPECT_FALSE(fs::exists("SGF/a.sgf"));
     EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 struct Scan {
     std::unique_ptr<FileTableArray> fileTable = std::make_unique<FileTableArray>();
-    std::int32_t fileCount = scanInputs(*fileTable);
+    std::int32_t fileCount = scanInputs(".", *fileTable);
 
     std::vector<std::string> names() const
     {

@@ -9,7 +9,8 @@
 #include <stdexcept>
 
 #include "batch/batch_run.h"
-#include "batch/record_text_buffer.h"
+#include "batch/line_breaks.h"
+#include "conversion/convert_record.h"
 #include "toolkit/screen.h"
 
 namespace ugf2sgf::testing {
@@ -57,10 +58,9 @@ std::string sampleRecord(std::string_view black, std::string_view white)
 
 QByteArray expectedOutput(const std::string& recordName)
 {
-    RecordTextBuffer buffer;
-    buffer.loadFromFile(recordName);
-    convertBufferedRecord(buffer);
-    return QByteArray(buffer.text().data(), static_cast<qsizetype>(buffer.text().size()));
+    const QByteArray record = readFile(QString::fromStdString(recordName));
+    const std::string sgfText = convertRecord(withCrLfLineBreaks(record.toStdString()));
+    return QByteArray(sgfText.data(), static_cast<qsizetype>(sgfText.size()));
 }
 
 QByteArray utf8(std::string_view text)
