@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
+#include "conversion/byte_text.h"
 #include "platform/directory_search.h"
 
 namespace ugf2sgf {
 namespace {
-
-constexpr char asciiLower(char byte)
-{
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
-}
 
 bool isTaken(const platform::DirectoryEntry& entry)
 {

@@ -25,4 +25,10 @@ void findKeys(std::string_view text, std::span<const std::string_view> keys, std
 // has no value, so a value is never empty.
 std::optional<std::string_view> valueAfterKey(std::string_view recordText, std::size_t keyAt, std::size_t keyLength);
 
+// The byte lowered if it is an ASCII capital A-Z; any other byte, 0x80 and above included, as it is.
+constexpr char asciiLower(char byte)
+{
+    return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
 }  // namespace ugf2sgf

@@ -14,12 +14,6 @@ constexpr std::string_view sectionMarker = "[Data]\r\n";
 constexpr std::string_view lineBreak = "\r\n";
 constexpr std::size_t nodesPerLine = 10;
 
-// Only A-Z: the coordinate must stay two bytes, and bytes of 0x80 and above are left as they are.
-constexpr char lowered(char byte)
-{
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
-}
-
 constexpr bool isLineBreakByte(char byte)
 {
     return byte == '\r' || byte == '\n';
@@ -55,7 +49,7 @@ void appendMoveList(std::string_view recordText, std::string& output)
         if (isLineBreakByte(head[0]) || isLineBreakByte(head[1])) {
             return;
         }
-        const std::array<char, 2> coordinate{lowered(head[0]), lowered(head[1])};
+        const std::array<char, 2> coordinate{asciiLower(head[0]), asciiLower(head[1])};
         if (isPlainCoordinateByte(coordinate[0]) && isPlainCoordinateByte(coordinate[1])) {
             // The usual node, written in one piece.
             const std::array<char, 6> node{';', black ? 'B' : 'W', '[', coordinate[0], coordinate[1], ']'};

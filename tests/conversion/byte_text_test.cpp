@@ -115,5 +115,23 @@ TEST(ValueAfterKey, TakesTheBytesUpToTheNextCrLfAfterTheFirstOccurrence)
     }
 }
 
+TEST(AsciiLower, LowersOnlyTheCapitalsAToZ)
+{
+    struct Case {
+        char byte, expected;
+    };
+    const Case cases[] = {
+        {'A', 'a'}, {'P', 'p'}, {'Z', 'z'},
+        {'a', 'a'}, {'z', 'z'},
+        {'@', '@'}, {'[', '['},  // the neighbours of A and Z
+        {'\x82', '\x82'},                   // a code page 932 lead byte
+        {'\xC1', '\xC1'}, {'\xDA', '\xDA'},  // capitals in Latin-1, half-width katakana in code page 932
+        {'\0', '\0'}, {'\r', '\r'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(asciiLower(c.byte), c.expected) << static_cast<int>(static_cast<unsigned char>(c.byte));
+    }
+}
+
 }  // namespace
 }  // namespace ugf2sgf
