@@ -11,15 +11,11 @@
 #include <exception>
 #include <utility>
 
+#include "toolkit/qt_text.h"
 #include "toolkit/screen.h"
 
 namespace ugf2sgf::toolkit {
 namespace {
-
-QString qtText(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The program's icon, if it ships one under the resource name that Windows programs use.
 constexpr auto mainIconResource = ":/MAINICON";

@@ -1,9 +1,8 @@
 #include "toolkit/button.h"
 
-#include <QString>
-
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/qt_text.h"
 
 namespace ugf2sgf::toolkit {
 
@@ -28,7 +27,7 @@ TButton::TButton(TForm& owner, const ButtonProperties& properties)
 void TButton::setCaption(std::string caption)
 {
     caption_ = std::move(caption);
-    setText(QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size())));
+    setText(qtText(caption_));
 }
 
 void TButton::setOnClick(TNotifyEvent handler)

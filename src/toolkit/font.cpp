@@ -1,10 +1,11 @@
 #include "toolkit/font.h"
 
 #include <QColor>
-#include <QString>
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "toolkit/qt_text.h"
 
 namespace ugf2sgf::toolkit {
 namespace {
@@ -25,7 +26,7 @@ QColor qtColor(TColor color)
 
 QFont qtFont(const FontProperties& font, DesignScale scale)
 {
-    QFont result(QString::fromUtf8(font.name.data(), static_cast<qsizetype>(font.name.size())));
+    QFont result(qtText(font.name));
     result.setPixelSize(std::max(1, scale(std::abs(font.height))));
     result.setBold((font.style & fsBold) != 0);
     result.setItalic((font.style & fsItalic) != 0);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "toolkit/application.h"
+#include "toolkit/qt_text.h"
 
 namespace ugf2sgf::toolkit {
 namespace {
@@ -41,7 +42,7 @@ void TForm::setCaption(std::string caption)
 {
     caption_ = std::move(caption);
     // Qt takes "[*]" in a title as the place of a modified mark and drops it; doubled, it stays.
-    QString title = QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size()));
+    QString title = qtText(caption_);
     setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 

@@ -1,8 +1,7 @@
 #include "toolkit/label.h"
 
-#include <QString>
-
 #include "toolkit/form.h"
+#include "toolkit/qt_text.h"
 
 namespace ugf2sgf::toolkit {
 
@@ -23,7 +22,7 @@ TLabel::TLabel(TForm& owner, const LabelProperties& properties)
 void TLabel::setCaption(std::string caption)
 {
     caption_ = std::move(caption);
-    setText(QString::fromUtf8(caption_.data(), static_cast<qsizetype>(caption_.size())));
+    setText(qtText(caption_));
     if (autoSize_) {
         resize(sizeHint());
     }
