@@ -2,50 +2,21 @@
 
 #include <optional>
 
+#include "conversion/literal_text.h"
+
 namespace ugf2sgf::testing {
 namespace {
 
 using Text = std::string;
-using Position = long long;
-
-Position length(const Text& text)
-{
-    return static_cast<Position>(text.size());
-}
-
-// 1-based position of the first occurrence, or 0; a naive scan on purpose.
-Position positionOf(const Text& pattern, const Text& text)
-{
-    if (pattern.empty() || pattern.size() > text.size()) {
-        return 0;
-    }
-    for (std::size_t at = 0; at + pattern.size() <= text.size(); ++at) {
-        if (text.compare(at, pattern.size(), pattern) == 0) {
-            return static_cast<Position>(at) + 1;
-        }
-    }
-    return 0;
-}
-
-Text substring(const Text& text, Position start, Position count)
-{
-    if (start < 1) {
-        start = 1;
-    }
-    if (count <= 0 || start > length(text)) {
-        return {};
-    }
-    return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
-}
 
 Text deleteByte(const Text& text, Position at)
 {
-    return substring(text, 1, at - 1) + substring(text, at + 1, length(text) - at);
+    return substring(text, 1, at - 1) + substring(text, at + 1, lengthOf(text) - at);
 }
 
 Text lastByte(const Text& text)
 {
-    return substring(text, length(text), 1);
+    return substring(text, lengthOf(text), 1);
 }
 
 std::optional<Text> valueOf(const Text& record, const Text& key)
@@ -54,41 +25,13 @@ std::optional<Text> valueOf(const Text& record, const Text& key)
     if (p == 0) {
         return std::nullopt;
     }
-    const Position k = length(key);
-    const Text rest = substring(record, p + k, length(record) - p - k + 1);
+    const Position k = lengthOf(key);
+    const Text rest = substring(record, p + k, lengthOf(record) - p - k + 1);
     const Position q = positionOf("\r\n", rest);
     if (q > 1) {
         return substring(rest, 1, q - 1);
     }
     return std::nullopt;
-}
-
-bool isLead(unsigned char byte)
-{
-    return (0x81 <= byte && byte <= 0x9F) || (0xE0 <= byte && byte <= 0xFC);
-}
-
-Text escaped(const Text& value)
-{
-    Text out;
-    Position i = 1;
-    while (i <= length(value)) {
-        const Text byte = substring(value, i, 1);
-        if (isLead(static_cast<unsigned char>(byte[0])) && i == length(value)) {
-            out += "?";
-            i += 1;
-        } else if (isLead(static_cast<unsigned char>(byte[0]))) {
-            out += substring(value, i, 2);
-            i += 2;
-        } else {
-            if (byte == "]" || byte == "\\") {
-                out += "\\";
-            }
-            out += byte;
-            i += 1;
-        }
-    }
-    return out;
 }
 
 void appendLine(Text& out, const Text& identifier, const Text& value)
@@ -98,7 +41,7 @@ void appendLine(Text& out, const Text& identifier, const Text& value)
 
 bool onlyZeros(const Text& field)
 {
-    for (Position i = 1; i <= length(field); ++i) {
+    for (Position i = 1; i <= lengthOf(field); ++i) {
         if (substring(field, i, 1) != "0") {
             return false;
         }
@@ -108,8 +51,8 @@ bool onlyZeros(const Text& field)
 
 Text droppingOneTrailingZero(const Text& number)
 {
-    if (length(number) > 0 && positionOf(".", number) > 0 && lastByte(number) == "0") {
-        return deleteByte(number, length(number));
+    if (lengthOf(number) > 0 && positionOf(".", number) > 0 && lastByte(number) == "0") {
+        return deleteByte(number, lengthOf(number));
     }
     return number;
 }
@@ -139,7 +82,7 @@ void player(const Text& record, const Text& memberKey, const Text& plainKey, con
         if (c == 0) {
             break;
         }
-        rest = substring(rest, c + 1, length(rest) - c);
+        rest = substring(rest, c + 1, lengthOf(rest) - c);
     }
     appendLine(out, identifier, joined);
 }
@@ -159,7 +102,7 @@ void gameName(const Text& record, Text& out)
 void date(const Text& record, Text& out)
 {
     auto value = valueOf(record, "Date=");
-    if (!value || length(*value) <= 5) {
+    if (!value || lengthOf(*value) <= 5) {
         return;
     }
     const Position c = positionOf(",", *value);
@@ -191,7 +134,7 @@ void result(const Text& record, Text& out)
         appendLine(out, "RE", colour + "+R");
         return;
     }
-    const Text score = substring(*value, c + 1, length(*value) - c);
+    const Text score = substring(*value, c + 1, lengthOf(*value) - c);
     appendLine(out, "RE", colour + "+" + droppingOneTrailingZero(score));
 }
 
@@ -205,7 +148,7 @@ void komiAndHandicap(const Text& record, Text& out)
     if (c <= 1) {
         return;
     }
-    const Text komi = substring(*value, c + 1, length(*value) - c);
+    const Text komi = substring(*value, c + 1, lengthOf(*value) - c);
     appendLine(out, "KM", droppingOneTrailingZero(komi));
     const Text handicap = substring(*value, 1, c - 1);
     if (handicap != "0") {

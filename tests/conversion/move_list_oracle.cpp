@@ -1,37 +1,10 @@
 #include "conversion/move_list_oracle.h"
 
+#include "conversion/literal_text.h"
+
 namespace ugf2sgf::testing {
 
 namespace {
-
-using Position = long long;
-
-// 1-based position of the first occurrence, 0 when there is none.
-Position positionOf(const std::string& text, const std::string& pattern)
-{
-    if (pattern.empty() || text.empty() || pattern.size() > text.size()) {
-        return 0;
-    }
-    const std::size_t at = text.find(pattern);
-    return at == std::string::npos ? 0 : static_cast<Position>(at) + 1;
-}
-
-Position lengthOf(const std::string& text)
-{
-    return static_cast<Position>(text.size());
-}
-
-// The count bytes from the 1-based start, clipped to the text; never fails.
-std::string substring(const std::string& text, Position start, Position count)
-{
-    if (start < 1) {
-        start = 1;
-    }
-    if (count <= 0 || start > lengthOf(text)) {
-        return {};
-    }
-    return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
-}
 
 std::string lowerCase(std::string text)
 {
@@ -48,29 +21,6 @@ bool holdsLineBreakByte(const std::string& text)
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
-// A two-byte coordinate that opens with a code page 932 lead byte is one character and is
-// copied whole; a lead byte in second place has lost its own second byte; otherwise each "]" and "\" gets a backslash.
-std::string escaped(const std::string& coordinate)
-{
-    const auto first = static_cast<unsigned char>(coordinate[0]);
-    const auto isLead = [](unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); };
-    if (isLead(first)) {
-        return coordinate;
-    }
-    std::string kept = coordinate;
-    if (isLead(static_cast<unsigned char>(kept[1]))) {
-        kept[1] = '?';  // a lead byte without its second byte would take the closing bracket
-    }
-    std::string result;
-    for (const char byte : kept) {
-        if (byte == ']' || byte == '\\') {
-            result += '\\';
-        }
-        result += byte;
-    }
-    return result;
-}
-
 }  // namespace
 
 LiteralMoveList literalMoveList(const std::string& recordText)
@@ -79,7 +29,7 @@ LiteralMoveList literalMoveList(const std::string& recordText)
     const Position recordLength = lengthOf(recordText);
 
     // 1. The marker.
-    const Position p = positionOf(recordText, "[Data]\r\n");
+    const Position p = positionOf("[Data]\r\n", recordText);
     if (p == 0) {
         return list;
     }
@@ -90,7 +40,7 @@ LiteralMoveList literalMoveList(const std::string& recordText)
     int lineCounter = 0;
     while (true) {
         // 4. The first comma anywhere in the remaining text must be its third byte.
-        if (positionOf(remaining, ",") != 3) {
+        if (positionOf(",", remaining) != 3) {
             break;
         }
         // 5.
@@ -113,7 +63,7 @@ LiteralMoveList literalMoveList(const std::string& recordText)
         // 9.
         black = !black;
         // 10.
-        const Position e = positionOf(remaining, "\r\n");
+        const Position e = positionOf("\r\n", remaining);
         if (e < 2) {
             break;
         }
