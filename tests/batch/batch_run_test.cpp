@@ -10,6 +10,7 @@
 
 #include "batch/failures.h"
 #include "batch/file_table.h"
+#include "support/failure_message.h"
 #include "support/temporary_folder.h"
 
 namespace ugf2sgf {
@@ -38,21 +39,12 @@ struct Table {
 template <typename Failure>
 std::string failureOf(const Table& table)
 {
-    try {
-        table.run();
-    } catch (const Failure& failure) {
-        return failure.Message();
-    }
-    return "(no failure)";
+    return testing::messageOf<Failure>([&table] { table.run(); });
 }
 
 std::string messageOf(const std::exception_ptr& failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Exception& caught) {
-        return caught.Message();
-    }
+    return testing::messageOf<Exception>([&failure] { std::rethrow_exception(failure); });
 }
 
 TEST(OutputName, IsTheInputNameLessItsLastThreeBytesWithSgfInTheOutputFolder)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "batch/failures.h"
+#include "support/failure_message.h"
 #include "support/temporary_folder.h"
 
 namespace ugf2sgf {
@@ -14,16 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename Failure, typename Action>
-std::string messageOf(Action action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.Message();
-    }
-    return "(no failure)";
-}
+using testing::messageOf;
 
 TEST(RecordTextBuffer, LoadsARecordWithCrLfLineBreaksUpToItsFirstZeroByte)
 {

@@ -1,6 +1,5 @@
 #include "support/temporary_folder.h"
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
