@@ -13,6 +13,6 @@ int main()
     char programName[] = "ugf2sgf";
     char* argv[] = {programName, nullptr};
     QApplication qtApplication(argc, argv);
-    ugf2sgf::toolkit::TApplication application;
-    return ugf2sgf::runProject();
+    ugf2sgf::toolkit::TApplication application(ugf2sgf::shownMessageOf);
+    return ugf2sgf::runProject(application);
 }

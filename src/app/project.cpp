@@ -1,21 +1,37 @@
 #include "app/project.h"
 
+#include <new>
+
 #include "app/unit1.h"
 #include "batch/failures.h"
-#include "toolkit/application.h"
 
 namespace ugf2sgf {
 
-using namespace toolkit;
-
-int runProject()
+std::optional<std::string> shownMessageOf(const std::exception_ptr& failure)
 {
     try {
-        Application->Initialize();
-        Application->CreateForm(Form1);
-        Application->Run();
+        std::rethrow_exception(failure);
+    } catch (const EAbort&) {
+        return std::nullopt;
+    } catch (const Exception& shown) {
+        return shown.Message();
+    } catch (const std::bad_alloc&) {
+        return EOutOfMemory().Message();
+    } catch (...) {
+        return toolkit::whatOf(failure);
+    }
+}
+
+int runProject(toolkit::TApplication& application)
+{
+    // A failure here goes straight to the box, an EAbort included.
+    try {
+        Form1 = &application.createForm<TForm1>();
+        application.run();
     } catch (const Exception& failure) {
-        Application->ShowException(failure);
+        application.showException(failure.Message());
+    } catch (const std::bad_alloc&) {
+        application.showException(EOutOfMemory().Message());
     }
     return 0;
 }

@@ -1,9 +1,21 @@
 #pragma once
 
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "toolkit/application.h"
+
 namespace ugf2sgf {
 
-// The program: makes the main window, runs it until it is closed and returns the exit code,
-// always 0. A failure while the window is made is shown in the error box. Needs Application.
-int runProject();
+// What the window shows of a failure, before the "." that the error box appends: the message of
+// an Exception, EOutOfMemory's for memory that ran out, the what() of any other standard failure
+// and "Unknown failure" for anything else. An EAbort is deliberately not shown.
+std::optional<std::string> shownMessageOf(const std::exception_ptr& failure);
+
+// The program: makes the main window in the application, runs it until it is closed and returns
+// the exit code, always 0. A failure while the window is made is shown in the error box; the
+// program makes its application with shownMessageOf for the failures of the window's handlers.
+int runProject(toolkit::TApplication& application);
 
 }  // namespace ugf2sgf

@@ -6,14 +6,13 @@
 
 #include "app/unit1_form.h"
 #include "batch/batch_run.h"
-#include "toolkit/application.h"
 #include "toolkit/screen.h"
 
 namespace ugf2sgf {
 
 using namespace toolkit;
 
-TForm1* Form1 = nullptr;
+QPointer<TForm1> Form1;
 
 namespace {
 
@@ -22,8 +21,8 @@ constexpr std::string_view quitCaption = "bye - bye";
 
 }  // namespace
 
-TForm1::TForm1(std::string folder, BatchOptions options)
-    : TForm(TFORM1.Form1),
+TForm1::TForm1(TApplication& owner, std::string folder, BatchOptions options)
+    : TForm(owner, TFORM1.Form1),
       Label1(makeOwned<TLabel>(*this, TFORM1.Label1)),
       Button1(makeOwned<TButton>(*this, TFORM1.Button1, TFORM1.Button1OnClick)),
       Memo1(makeOwned<TMemo>(*this, TFORM1.Memo1)),
@@ -35,27 +34,27 @@ TForm1::TForm1(std::string folder, BatchOptions options)
     if (FileCount == 0) {
         Button1->setEnabled(false);
     }
-    Memo1->Buffer().clear();
-    Application->setTitle(std::string(applicationTitle));
-    setCaption(" " + Application->Title() + " (ファイル数上限=499)");
+    Memo1->clear();
+    owner.setTitle(std::string(applicationTitle));
+    setCaption(" " + owner.title() + " (ファイル数上限=499)");
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/)
 {
-    if (Button1->Caption() == quitCaption) {
-        Close();
+    if (Button1->caption() == quitCaption) {
+        close();
         return;
     }
     const std::int32_t fileCount = FileCount;
 
-    Screen->setCursor(crHourGlass);
+    application().screen().setCursor(crHourGlass);
     Label1->setCaption("Wait a moment...");
-    // The batch handles no event until it is done: this is the only paint before then.
-    Update();
+    // The batch handles no event until it is done: this paint, at once, is the only one before then.
+    repaint();
 
     runBatch(recordsOfTable(folder_, FileTable, fileCount), options_);
 
-    Screen->setCursor(crDefault);
+    application().screen().setCursor(crDefault);
     Label1->setCaption("UGF ==> SGF OK");
     Button1->setCaption(std::string(quitCaption));
 }

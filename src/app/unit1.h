@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPointer>
+
 #include <cstdint>
 #include <string>
 
 #include "batch/batch_run.h"
 #include "batch/file_table.h"
+#include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
@@ -18,12 +21,12 @@ namespace ugf2sgf {
 class TForm1 : public toolkit::TForm {
 public:
     // Counts the records of folder; the button converts them with the options given.
-    explicit TForm1(std::string folder = ".", BatchOptions options = {});
+    explicit TForm1(toolkit::TApplication& owner, std::string folder = ".", BatchOptions options = {});
     ~TForm1() override = default;
 
     toolkit::TLabel* Label1;    // the status line
     toolkit::TButton* Button1;  // converts, then quits
-    toolkit::TMemo* Memo1;      // the record text buffer, never shown
+    toolkit::TMemo* Memo1;      // hidden and empty: the batch holds each record's text itself
 
     void Button1Click(toolkit::TObject* Sender);
 
@@ -36,6 +39,7 @@ private:
     BatchOptions options_;
 };
 
-extern TForm1* Form1;
+// The main window while it exists: null before it is made and again once it is destroyed.
+extern QPointer<TForm1> Form1;
 
 }  // namespace ugf2sgf

@@ -4,15 +4,9 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QMetaObject>
-#include <QString>
-#include <QTimer>
 #include <QWidget>
 
-#include <exception>
-#include <utility>
-
 #include "toolkit/qt_text.h"
-#include "toolkit/screen.h"
 
 namespace ugf2sgf::toolkit {
 namespace {
@@ -22,11 +16,19 @@ constexpr auto mainIconResource = ":/MAINICON";
 
 }  // namespace
 
-TApplication* Application = nullptr;
-
-TApplication::TApplication()
+std::optional<std::string> whatOf(const std::exception_ptr& failure)
 {
-    Application = this;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& shown) {
+        return shown.what();
+    } catch (...) {
+        return "Unknown failure";
+    }
+}
+
+TApplication::TApplication(FailureMessage failureMessage) : failureMessage_(std::move(failureMessage))
+{
     // Only the posted quit ends the loop: closing the error box, or any window but the main
     // form, must not.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -37,12 +39,9 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
+    mainForm_ = nullptr;
     while (!forms_.empty()) {
-        forms_.back().forgetReference();
         forms_.pop_back();
-    }
-    if (Application == this) {
-        Application = nullptr;
     }
 }
 
@@ -54,17 +53,17 @@ void TApplication::setTitle(std::string title)
     }
 }
 
-void TApplication::adoptForm(std::unique_ptr<TForm> form, std::function<void()> forgetReference)
+void TApplication::adoptForm(std::unique_ptr<TForm> form)
 {
-    TForm* adopted = form.get();
-    forms_.push_back({std::move(form), std::move(forgetReference)});
+    TForm& adopted = *form;
+    forms_.push_back(std::move(form));
     if (mainForm_ == nullptr) {
-        mainForm_ = adopted;
+        mainForm_ = &adopted;
         mainForm_->setWindowIconText(qtText(title_));
     }
 }
 
-void TApplication::Run()
+void TApplication::run()
 {
     if (mainForm_ == nullptr) {
         return;
@@ -73,62 +72,44 @@ void TApplication::Run()
     QApplication::exec();
 }
 
-void TApplication::Terminate()
+void TApplication::terminate()
 {
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-void TApplication::HandleException(const Exception& failure)
+void TApplication::dispatchEvent(const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        // Showing a failure can itself fail (the box and the message need memory); Qt must not
+        // see that either.
+        try {
+            handleException(std::current_exception());
+        } catch (...) {
+        }
+    }
+}
+
+void TApplication::handleException(const std::exception_ptr& failure)
 {
     if (QWidget* grabber = QWidget::mouseGrabber(); grabber != nullptr) {
         grabber->releaseMouse();
     }
-    if (dynamic_cast<const EAbort*>(&failure) != nullptr) {
-        return;
+    if (const std::optional<std::string> message = failureMessage_(failure)) {
+        showException(*message);
     }
-    ShowException(failure);
 }
 
-void TApplication::ShowException(const Exception& failure)
+void TApplication::showException(std::string_view message)
 {
-    QMessageBox box(QMessageBox::Critical, qtText(title_), qtText(displayText(failure)), QMessageBox::Ok);
+    std::string text(message);
+    text += '.';
+    QMessageBox box(QMessageBox::Critical, qtText(title_), qtText(text), QMessageBox::Ok);
     // A file name in the message is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    if (exceptionBoxObserver_) {
-        QTimer::singleShot(0, &box, [this, &box] { exceptionBoxObserver_(box); });
-    }
     box.exec();
-}
-
-void TApplication::setExceptionBoxObserver(ExceptionBoxObserver observer)
-{
-    exceptionBoxObserver_ = std::move(observer);
-}
-
-void dispatchEvent(const std::function<void()>& handler) noexcept
-{
-    // Showing a failure can itself fail (the box and the message need memory); Qt must not see
-    // that either.
-    const auto display = [](const auto& showFailure) {
-        try {
-            if (Application != nullptr) {
-                showFailure(*Application);
-            }
-        } catch (...) {
-        }
-    };
-    try {
-        handler();
-    } catch (const Exception& failure) {
-        display([&failure](TApplication& application) { application.HandleException(failure); });
-    } catch (const std::bad_alloc&) {
-        display([](TApplication& application) { application.HandleException(EOutOfMemory()); });
-    } catch (const std::exception& failure) {
-        display([&failure](TApplication& application) { application.HandleException(Exception(failure.what())); });
-    } catch (...) {
-        display([](TApplication& application) { application.HandleException(Exception("Unknown failure")); });
-    }
 }
 
 }  // namespace ugf2sgf::toolkit

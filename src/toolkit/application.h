@@ -1,101 +1,92 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
-#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "batch/failures.h"
 #include "toolkit/form.h"
-
-class QMessageBox;
+#include "toolkit/screen.h"
 
 namespace ugf2sgf::toolkit {
 
-// The application object: its title, the forms it owns, the message loop and the default display
-// of failures. One lives while the program runs, reachable as Application; a QApplication must
-// exist for all of its lifetime.
+// What the error box says of a failure: its message, UTF-8, before the "." that the box always
+// appends; or nothing for a failure that the application deliberately does not show.
+using FailureMessage = std::function<std::optional<std::string>(const std::exception_ptr& failure)>;
+
+// The toolkit's own reading of a failure, which shows every one: the what() of a std::exception,
+// "Unknown failure" for anything else.
+std::optional<std::string> whatOf(const std::exception_ptr& failure);
+
+// The application object: its title, the forms it owns, the screen, the message loop and the
+// display of failures. The program makes one once its QApplication exists and hands it to every
+// form it makes; it must outlive them all.
 class TApplication {
 public:
     // Shown until the program sets a title of its own.
     static constexpr std::string_view defaultTitle = "ugf2sgf";
 
-    TApplication();
+    // failureMessage reads every failure that reaches handleException.
+    explicit TApplication(FailureMessage failureMessage = whatOf);
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
-    // Destroys the forms, newest first, and resets the references that CreateForm filled.
+    // Destroys the forms that createForm made, newest first.
     ~TApplication();
 
     // UTF-8. The caption of the error box and the main form's icon text, which taskbars show.
-    const std::string& Title() const { return title_; }
+    const std::string& title() const { return title_; }
     void setTitle(std::string title);
 
-    // Nothing is registered to run at initialisation.
-    void Initialize() {}
-
-    // Makes a form owned by the application and stores it in reference, which stays null if the
-    // constructor fails. The first form made is the main form. Running out of memory is
-    // reported as EOutOfMemory.
+    // Makes Form(*this, arguments...), owned by the application until it is destroyed itself.
+    // The first form made is the main form. A failure of the constructor goes to the caller and
+    // leaves nothing behind.
     template <class Form, class... Arguments>
-    void CreateForm(Form*& reference, Arguments&&... arguments);
+    Form& createForm(Arguments&&... arguments);
 
-    TForm* MainForm() const { return mainForm_; }
+    TForm* mainForm() const { return mainForm_; }
 
-    // Shows the main form and handles events until Terminate's quit is taken.
-    void Run();
+    TScreen& screen() { return screen_; }
+
+    // Shows the main form and handles events until terminate's quit is taken.
+    void run();
 
     // Posts the quit: the loop ends once the event being handled is done.
-    void Terminate();
+    void terminate();
 
-    // The display of a failure that left the handling of an event: mouse capture released, an
-    // EAbort shown not at all, anything else in ShowException's box. The loop then goes on.
-    void HandleException(const Exception& failure);
+    // Runs an event handler on behalf of Qt: a failure goes to handleException instead of into
+    // Qt's event loop, which must never see a C++ exception.
+    void dispatchEvent(const std::function<void()>& handler) noexcept;
 
-    // A modal box: the message with "." appended, under the title, with the stop icon and one
-    // OK button. Returns when the box is closed.
-    void ShowException(const Exception& failure);
+    // The display of a failure that left the handling of an event: mouse capture released, then
+    // showException with the failure's message, unless the application's failure message gives
+    // none. The loop then goes on. failure must not be null.
+    void handleException(const std::exception_ptr& failure);
 
-    // Called with each error box once it is open, so that a test can read and close it.
-    using ExceptionBoxObserver = std::function<void(QMessageBox& box)>;
-    void setExceptionBoxObserver(ExceptionBoxObserver observer);
+    // A modal box: the message with "." appended, under the title, with the stop icon and one OK
+    // button. Returns when the box is closed.
+    void showException(std::string_view message);
 
 private:
-    struct OwnedForm {
-        std::unique_ptr<TForm> form;
-        std::function<void()> forgetReference;
-    };
+    void adoptForm(std::unique_ptr<TForm> form);
 
-    void adoptForm(std::unique_ptr<TForm> form, std::function<void()> forgetReference);
-
+    FailureMessage failureMessage_;
     std::string title_{defaultTitle};
-    std::vector<OwnedForm> forms_;
+    TScreen screen_;
+    std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
-    ExceptionBoxObserver exceptionBoxObserver_;
 };
 
-extern TApplication* Application;
-
-// Runs an event handler on behalf of Qt: a failure goes to the application's display instead of
-// into Qt's event loop, which must never see a C++ exception.
-void dispatchEvent(const std::function<void()>& handler) noexcept;
-
 template <class Form, class... Arguments>
-void TApplication::CreateForm(Form*& reference, Arguments&&... arguments)
+Form& TApplication::createForm(Arguments&&... arguments)
 {
-    reference = nullptr;
-    try {
-        auto form = std::make_unique<Form>(std::forward<Arguments>(arguments)...);
-        // The constructor reads no reference to its own form, so it is set once the form is
-        // whole and owned.
-        Form* made = form.get();
-        adoptForm(std::move(form), [&reference] { reference = nullptr; });
-        reference = made;
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
+    auto form = std::make_unique<Form>(*this, std::forward<Arguments>(arguments)...);
+    Form& made = *form;
+    adoptForm(std::move(form));
+    return made;
 }
 
 }  // namespace ugf2sgf::toolkit

@@ -7,9 +7,9 @@
 namespace ugf2sgf::toolkit {
 
 TButton::TButton(TForm& owner, const ButtonProperties& properties)
-    : QPushButton(&owner), tabOrder_(properties.tabOrder)
+    : QPushButton(&owner), application_(owner.application()), tabOrder_(properties.tabOrder)
 {
-    const DesignScale scale = owner.Scale();
+    const DesignScale scale = owner.scale();
     const ControlBounds& bounds = properties.bounds;
     setGeometry(scale(bounds.left), scale(bounds.top), scale(bounds.width), scale(bounds.height));
     if (!properties.parentFont) {
@@ -19,7 +19,7 @@ TButton::TButton(TForm& owner, const ButtonProperties& properties)
     owner.addTabStop(tabOrder_, *this);
     connect(this, &QPushButton::clicked, this, [this] {
         if (onClick_) {
-            dispatchEvent([this] { onClick_(this); });
+            application_.dispatchEvent([this] { onClick_(this); });
         }
     });
 }

@@ -11,6 +11,7 @@
 
 namespace ugf2sgf::toolkit {
 
+class TApplication;
 class TForm;
 
 struct ButtonProperties {
@@ -25,8 +26,8 @@ struct ButtonProperties {
 template <class Form>
 using ButtonClickHandler = void (Form::*)(TObject* sender);
 
-// A push button. Its click runs OnClick through dispatchEvent, so a failure in the handler is
-// shown by the application and never reaches Qt.
+// A push button. Its click runs its click handler through the application's dispatchEvent, so a
+// failure in the handler is shown by the application and never reaches Qt.
 class TButton : public QPushButton {
 public:
     TButton(TForm& owner, const ButtonProperties& properties);
@@ -41,15 +42,15 @@ public:
     }
 
     // UTF-8.
-    const std::string& Caption() const { return caption_; }
+    const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
 
-    bool Enabled() const { return isEnabled(); }
-    int TabOrder() const { return tabOrder_; }
+    int tabOrder() const { return tabOrder_; }
 
     void setOnClick(TNotifyEvent handler);
 
 private:
+    TApplication& application_;
     std::string caption_;
     int tabOrder_;
     TNotifyEvent onClick_;

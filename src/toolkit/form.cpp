@@ -28,8 +28,10 @@ int screenPixelsPerInch()
 
 }  // namespace
 
-TForm::TForm(const FormProperties& properties)
-    : position_(properties.position), scale_(screenPixelsPerInch(), properties.pixelsPerInch)
+TForm::TForm(TApplication& application, const FormProperties& properties)
+    : application_(application),
+      position_(properties.position),
+      scale_(screenPixelsPerInch(), properties.pixelsPerInch)
 {
     const ControlBounds& bounds = properties.bounds;
     move(scale_(bounds.left), scale_(bounds.top));
@@ -44,16 +46,6 @@ void TForm::setCaption(std::string caption)
     // Qt takes "[*]" in a title as the place of a modified mark and drops it; doubled, it stays.
     QString title = qtText(caption_);
     setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-}
-
-void TForm::Update()
-{
-    repaint();
-}
-
-void TForm::Close()
-{
-    close();
 }
 
 void TForm::addTabStop(int tabOrder, QWidget& control)
@@ -75,10 +67,10 @@ void TForm::showEvent(QShowEvent* event)
 
 void TForm::closeEvent(QCloseEvent* event)
 {
-    if (Application != nullptr && Application->MainForm() == this) {
+    if (application_.mainForm() == this) {
         // The window stays as it is; the loop ends when it takes the posted quit.
         event->ignore();
-        Application->Terminate();
+        application_.terminate();
         return;
     }
     QWidget::closeEvent(event);

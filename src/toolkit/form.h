@@ -15,6 +15,8 @@ class QShowEvent;
 
 namespace ugf2sgf::toolkit {
 
+class TApplication;
+
 enum TPosition {
     poDesigned,      // at the description's Left and Top
     poScreenCenter,  // centred on the screen the first time it is shown
@@ -30,26 +32,23 @@ struct FormProperties {
     int textHeight = 0;
 };
 
-// A top-level window laid out from its description. Closing the application's main form ends the
-// application; the window itself stays as it is until then.
+// A top-level window laid out from its description, belonging to an application that outlives
+// it. Closing the application's main form ends the application; the window itself stays as it is
+// until then.
 class TForm : public QWidget {
 public:
-    explicit TForm(const FormProperties& properties);
+    TForm(TApplication& application, const FormProperties& properties);
+
+    TApplication& application() const { return application_; }
 
     // UTF-8, shown as the window title exactly: nothing is appended.
-    const std::string& Caption() const { return caption_; }
+    const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
 
-    TPosition Position() const { return position_; }
-
-    // Paints every pending change of the window now, before returning.
-    void Update();
-
-    // Requests the window's close, as its close box does.
-    void Close();
+    TPosition position() const { return position_; }
 
     // Design pixels to this screen's pixels.
-    DesignScale Scale() const { return scale_; }
+    DesignScale scale() const { return scale_; }
 
     // Controls that take the keyboard focus, in the order of their TabOrder.
     void addTabStop(int tabOrder, QWidget& control);
@@ -67,6 +66,7 @@ private:
     void centreOnScreen();
     void chainTabStops();
 
+    TApplication& application_;
     std::string caption_;
     TPosition position_;
     DesignScale scale_;

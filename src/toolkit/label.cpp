@@ -8,7 +8,7 @@ namespace ugf2sgf::toolkit {
 TLabel::TLabel(TForm& owner, const LabelProperties& properties)
     : QLabel(&owner), tag_(properties.tag), autoSize_(properties.autoSize)
 {
-    const DesignScale scale = owner.Scale();
+    const DesignScale scale = owner.scale();
     const ControlBounds& bounds = properties.bounds;
     setGeometry(scale(bounds.left), scale(bounds.top), scale(bounds.width), scale(bounds.height));
     // Captions are plain text: no markup, no accelerator.

@@ -27,11 +27,11 @@ public:
     TLabel(TForm& owner, const LabelProperties& properties);
 
     // UTF-8.
-    const std::string& Caption() const { return caption_; }
+    const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
 
-    int Tag() const { return tag_; }
-    bool AutoSize() const { return autoSize_; }
+    int tag() const { return tag_; }
+    bool autoSize() const { return autoSize_; }
 
 private:
     std::string caption_;

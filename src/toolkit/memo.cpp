@@ -1,7 +1,5 @@
 #include "toolkit/memo.h"
 
-#include <string>
-
 #include "toolkit/form.h"
 
 namespace ugf2sgf::toolkit {
@@ -10,11 +8,9 @@ TMemo::TMemo(TForm& owner, const MemoProperties& properties)
     : QObject(&owner), bounds_(properties.bounds), tabOrder_(properties.tabOrder)
 {
     // Each stored line ends in CR LF, as in the text of a Windows memo.
-    std::string text;
     for (const std::string_view line : properties.lines) {
-        text.append(line).append("\r\n");
+        text_.append(line).append("\r\n");
     }
-    buffer_.replaceText(std::move(text));
 }
 
 }  // namespace ugf2sgf::toolkit

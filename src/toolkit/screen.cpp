@@ -4,17 +4,10 @@
 #include <QGuiApplication>
 
 namespace ugf2sgf::toolkit {
-namespace {
-
-TScreen theScreen;
-
-}  // namespace
-
-TScreen* const Screen = &theScreen;
 
 // The cursor is read back from Qt's override rather than kept here, so the two cannot disagree
 // (the tool sets no override of its own anywhere else).
-TCursor TScreen::Cursor() const
+TCursor TScreen::cursor() const
 {
     const QCursor* override = QGuiApplication::overrideCursor();
     return override != nullptr && override->shape() == Qt::WaitCursor ? crHourGlass : crDefault;

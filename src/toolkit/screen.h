@@ -7,13 +7,12 @@ enum TCursor : int {
     crHourGlass = -11,
 };
 
-// The application-wide cursor. Only one override is ever in force, whatever was set before.
+// The application-wide cursor, as the application's screen. Only one override is ever in force,
+// whatever was set before.
 class TScreen {
 public:
-    TCursor Cursor() const;
+    TCursor cursor() const;
     void setCursor(TCursor cursor);
 };
-
-extern TScreen* const Screen;
 
 }  // namespace ugf2sgf::toolkit

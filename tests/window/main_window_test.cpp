@@ -10,13 +10,16 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
-#include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/project.h"
 #include "app/unit1.h"
 #include "batch/batch_run.h"
+#include "batch/failures.h"
 #include "batch/file_table.h"
 #include "toolkit/application.h"
 #include "toolkit/screen.h"
@@ -41,7 +44,7 @@ struct Look {
 
 Look lookOf(const TForm1& form)
 {
-    return {utf8(form.Label1->Caption()), utf8(form.Button1->Caption()), form.Button1->isEnabled(),
+    return {utf8(form.Label1->caption()), utf8(form.Button1->caption()), form.Button1->isEnabled(),
             QGuiApplication::overrideCursor() != nullptr && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor};
 }
 
@@ -59,6 +62,24 @@ int pixelsNear(const QImage& image, QColor colour)
         }
     }
     return count;
+}
+
+// Throws what a row of the program's failure table names.
+[[noreturn]] void failAs(const QString& kind)
+{
+    if (kind == "Exception") {
+        throw Exception("Plain failure");
+    }
+    if (kind == "EFOpenError") {
+        throw EFOpenError("game.ugf");
+    }
+    if (kind == "EAbort") {
+        throw EAbort();
+    }
+    if (kind == "out of memory") {
+        throw std::bad_alloc();
+    }
+    throw std::runtime_error("Standard library failure");
 }
 
 // Records what the status line showed each time it was painted.
@@ -101,7 +122,7 @@ private:
     // Makes the main window as the program does, over the records already in the folder.
     bool openWindow()
     {
-        session_->application().CreateForm(Form1);
+        Form1 = &session_->application().createForm<TForm1>();
         Form1->show();
         return QTest::qWaitForWindowExposed(Form1);
     }
@@ -109,16 +130,13 @@ private:
     static void writeRecords(const QStringList& names)
     {
         for (const QString& name : names) {
-            writeFile(name, sampleRecord(name.toStdString(), "White of " + name.toStdString()));
+            writeFile(name.toStdString(), sampleRecord(name.toStdString(), "White of " + name.toStdString()));
         }
     }
 
 private slots:
-    void init()
-    {
-        session_.emplace();
-        QVERIFY(session_->isValid());
-    }
+    // The application reads failures as the program's does.
+    void init() { session_.emplace(shownMessageOf); }
 
     void cleanup() { session_.reset(); }
 
@@ -150,8 +168,8 @@ private slots:
         QCOMPARE(look.button, QByteArray("UGF ==> SGF"));
         QCOMPARE(look.buttonEnabled, enabled);
         QVERIFY(!look.hourGlass);
-        QCOMPARE(Screen->Cursor(), crDefault);
-        QVERIFY(Form1->Memo1->Buffer().text().empty());
+        QCOMPARE(Form1->application().screen().cursor(), crDefault);
+        QVERIFY(Form1->Memo1->text().empty());
         QVERIFY(!QFileInfo::exists("SGF"));
     }
 
@@ -165,9 +183,9 @@ private slots:
         click(*Form1->Button1);
         QTest::qWait(50);
 
-        QCOMPARE(utf8(Form1->Label1->Caption()), QByteArray("UGF Count = 0"));
-        QCOMPARE(utf8(Form1->Button1->Caption()), QByteArray("UGF ==> SGF"));
-        QCOMPARE(Screen->Cursor(), crDefault);
+        QCOMPARE(utf8(Form1->Label1->caption()), QByteArray("UGF Count = 0"));
+        QCOMPARE(utf8(Form1->Button1->caption()), QByteArray("UGF ==> SGF"));
+        QCOMPARE(Form1->application().screen().cursor(), crDefault);
         QVERIFY(!QFileInfo::exists("SGF"));
         QVERIFY(Form1->isVisible());
     }
@@ -185,16 +203,16 @@ private slots:
         QCOMPARE(look.button, QByteArray("bye - bye"));
         QVERIFY(look.buttonEnabled);
         QVERIFY(!look.hourGlass);
-        QCOMPARE(Screen->Cursor(), crDefault);
+        QCOMPARE(Form1->application().screen().cursor(), crDefault);
         QVERIFY(Form1->isVisible());
         const QStringList outputs{"SGF/first.sgf", "SGF/second.sgf", "SGF/THIRD.sgf"};
         for (qsizetype i = 0; i < records.size(); ++i) {
-            const QByteArray output = readFile(outputs[i]);
+            const QByteArray output = utf8(readFile(outputs[i].toStdString()));
             QVERIFY2(output.startsWith("(;GM[1]FF[1]SZ[19]\r\n") && output.endsWith(")"), qPrintable(outputs[i]));
             QCOMPARE(output, expectedOutput(records[i].toStdString()));
         }
         QCOMPARE(QDir("SGF").entryList(QDir::Files).size(), 3);
-        QVERIFY(Form1->Memo1->Buffer().text().empty());
+        QVERIFY(Form1->Memo1->text().empty());
     }
 
     void busyStateIsPaintedBeforeTheFirstRecordIsLoaded()
@@ -240,12 +258,9 @@ private slots:
         }
         const std::string gone = names[static_cast<std::size_t>(goneSlot)];
         QVERIFY(QFile::remove(QString::fromStdString(gone)));
-        ErrorBoxSight sight;
         Look lookWithBoxOpen{};
-        session_->application().setExceptionBoxObserver([&](QMessageBox& box) {
-            lookWithBoxOpen = lookOf(*Form1);
-            seeAndClose(box, sight);
-        });
+        const ErrorBoxWatch watch([&] { lookWithBoxOpen = lookOf(*Form1); });
+        const ErrorBoxSight& sight = watch.sight();
 
         click(*Form1->Button1);
 
@@ -263,7 +278,7 @@ private slots:
         QCOMPARE(look.button, QByteArray("UGF ==> SGF"));
         QVERIFY(look.buttonEnabled);
         QVERIFY(look.hourGlass);
-        QCOMPARE(Screen->Cursor(), crHourGlass);
+        QCOMPARE(Form1->application().screen().cursor(), crHourGlass);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         for (int slot = 0; slot < 3; ++slot) {
             const QString output = QString::fromStdString(outputNameFor(names[static_cast<std::size_t>(slot)]));
@@ -271,7 +286,7 @@ private slots:
         }
 
         // The next click runs the whole table again, from its last slot.
-        writeFile(QString::fromStdString(gone), sampleRecord("back", "again"));
+        writeFile(gone, sampleRecord("back", "again"));
         for (const QString& output : QDir("SGF").entryList(QDir::Files)) {
             QVERIFY(QFile::remove("SGF/" + output));
         }
@@ -280,10 +295,36 @@ private slots:
         QCOMPARE(sight.timesShown, 1);
         QCOMPARE(lookOf(*Form1).label, QByteArray("UGF ==> SGF OK"));
         QCOMPARE(lookOf(*Form1).button, QByteArray("bye - bye"));
-        QCOMPARE(Screen->Cursor(), crDefault);
+        QCOMPARE(Form1->application().screen().cursor(), crDefault);
         for (const std::string& name : names) {
-            QCOMPARE(readFile(QString::fromStdString(outputNameFor(name))), expectedOutput(name));
+            QCOMPARE(utf8(readFile(outputNameFor(name))), expectedOutput(name));
         }
+    }
+
+    void failureInTheWindowIsShownAsTheProgramReadsIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("Exception") << "Exception" << true << "Plain failure.";
+        QTest::newRow("EFOpenError") << "EFOpenError" << true << "ﾌｧｲﾙ game.ugf は開けません.";
+        QTest::newRow("EAbort is silent") << "EAbort" << false << "";
+        QTest::newRow("out of memory") << "out of memory" << true << "ﾒﾓﾘが不足しています.";
+        QTest::newRow("other standard failure") << "std::runtime_error" << true << "Standard library failure.";
+    }
+
+    void failureInTheWindowIsShownAsTheProgramReadsIt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+        writeRecords({"a.ugf"});
+        QVERIFY(openWindow());
+
+        const FailedClick failed = clickFailing(*Form1->Button1, [&kind] { failAs(kind); });
+
+        compareFailedClick(failed, QString::fromUtf8(utf8(title)), shown ? std::optional<QString>(text) : std::nullopt);
     }
 
     void captionAndTitleAreExact()
@@ -291,9 +332,9 @@ private slots:
         writeRecords({"a.ugf"});
         QVERIFY(openWindow());
 
-        QCOMPARE(utf8(Form1->Caption()), utf8(caption));
+        QCOMPARE(utf8(Form1->caption()), utf8(caption));
         QCOMPARE(Form1->windowHandle()->title().toUtf8(), utf8(caption));
-        QCOMPARE(utf8(Application->Title()), utf8(title));
+        QCOMPARE(utf8(Form1->application().title()), utf8(title));
         QCOMPARE(Form1->windowIconText().toUtf8(), utf8(title));
     }
 
@@ -308,8 +349,8 @@ private slots:
         QCOMPARE(Form1->size(), QSize(335, 226));
         QCOMPARE(Form1->Button1->geometry(), QRect(50, 140, 227, 44));
         QCOMPARE(Form1->focusWidget(), Form1->Button1);
-        QCOMPARE(Form1->Label1->Tag(), 50);
-        QVERIFY(!Form1->Memo1->Visible());
+        QCOMPARE(Form1->Label1->tag(), 50);
+        QVERIFY(!Form1->Memo1->visible());
 
         // At the designed size for the designed text: the font stands in for Times New Roman
         // with the same metrics.

@@ -6,8 +6,8 @@
 #include <QtTest/QTest>
 
 #include <map>
-#include <memory>
 #include <optional>
+#include <string>
 
 #include "app/project.h"
 #include "app/unit1.h"
@@ -35,7 +35,7 @@ std::map<QString, FileState> filesOfFolder(const QString& folder)
 {
     std::map<QString, FileState> files;
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
-        files[file.fileName()] = {readFile(file.filePath()), file.lastModified()};
+        files[file.fileName()] = {utf8(readFile(file.filePath().toStdString())), file.lastModified()};
     }
     return files;
 }
@@ -48,7 +48,7 @@ struct WindowSight {
 
 WindowSight sightOf(const TForm1& form)
 {
-    return {utf8(form.Label1->Caption()), utf8(form.Button1->Caption()), form.isVisible()};
+    return {utf8(form.Label1->caption()), utf8(form.Button1->caption()), form.isVisible()};
 }
 
 void backdate(const QString& folder)
@@ -71,11 +71,8 @@ private:
     std::optional<WindowTestSession> session_;
 
 private slots:
-    void init()
-    {
-        session_.emplace();
-        QVERIFY(session_->isValid());
-    }
+    // The application is made as the program makes it.
+    void init() { session_.emplace(shownMessageOf); }
 
     void cleanup() { session_.reset(); }
 
@@ -97,7 +94,7 @@ private slots:
         QFETCH(bool, convertFirst);
         QFETCH(Ending, ending);
         for (int i = 0; i < records; ++i) {
-            writeFile(QString("game%1.ugf").arg(i), sampleRecord("Black", "White"));
+            writeFile("game" + std::to_string(i) + ".ugf", sampleRecord("Black", "White"));
         }
         backdate(".");
         std::map<QString, FileState> outputsBeforeQuit;
@@ -124,7 +121,7 @@ private slots:
         QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
         watchdog.start(5000);
 
-        const int exitCode = runProject();
+        const int exitCode = runProject(session_->application());
 
         QVERIFY2(watchdog.isActive(), "the program ended by itself");
         QCOMPARE(exitCode, 0);

@@ -1,23 +1,22 @@
 #include <QGuiApplication>
-#include <QLabel>
-#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
 
-#include <memory>
-#include <new>
+#include <exception>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "batch/failures.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
 #include "toolkit/memo.h"
 #include "toolkit/object.h"
+#include "toolkit/qt_text.h"
 #include "toolkit/screen.h"
 #include "window_test_support.h"
 
@@ -34,34 +33,48 @@ const ButtonProperties plainButton{
 
 class PlainForm : public TForm {
 public:
-    PlainForm() : TForm(plainForm) {}
+    explicit PlainForm(TApplication& application) : TForm(application, plainForm) {}
 };
+
+// A failure that the tests' application is made not to show.
+class Unshown : public std::exception {};
+
+std::optional<std::string> testFailureMessage(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Unshown&) {
+        return std::nullopt;
+    } catch (...) {
+        return whatOf(failure);
+    }
+}
 
 // Throws what a row of the failure table names.
 [[noreturn]] void fail(const QString& kind)
 {
-    if (kind == "Exception") {
-        throw Exception("Plain failure");
+    if (kind == "plain") {
+        throw std::runtime_error("Plain failure");
     }
     if (kind == "message ending in a full stop") {
-        throw Exception("Already ends.");
+        throw std::runtime_error("Already ends.");
     }
     if (kind == "empty message") {
-        throw Exception("");
+        throw std::runtime_error("");
     }
     if (kind == "message that looks like markup") {
-        throw Exception("<b>bold</b> & co");
+        throw std::runtime_error("<b>bold</b> & co");
     }
-    if (kind == "EFOpenError") {
-        throw EFOpenError("game.ugf");
+    if (kind == "UTF-8 message") {
+        throw std::runtime_error("ﾌｧｲﾙ game.ugf は開けません");
     }
-    if (kind == "EAbort") {
-        throw EAbort();
+    if (kind == "unshown") {
+        throw Unshown();
     }
-    if (kind == "out of memory") {
-        throw std::bad_alloc();
+    if (kind == "no standard failure") {
+        throw 42;
     }
-    throw std::runtime_error("Standard library failure");
+    throw std::out_of_range("Standard library failure");
 }
 
 }  // namespace
@@ -71,15 +84,9 @@ class ToolkitTest : public QObject {
 
 private:
     std::optional<WindowTestSession> session_;
-    // Outlives the application, which resets it when it destroys the form.
-    PlainForm* createdForm_ = nullptr;
 
 private slots:
-    void init()
-    {
-        session_.emplace();
-        QVERIFY(session_->isValid());
-    }
+    void init() { session_.emplace(testFailureMessage); }
 
     void cleanup() { session_.reset(); }
 
@@ -89,14 +96,14 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("Exception") << "Exception" << true << "Plain failure.";
+        QTest::newRow("plain") << "plain" << true << "Plain failure.";
         QTest::newRow("a full stop is always added") << "message ending in a full stop" << true << "Already ends..";
         QTest::newRow("empty message") << "empty message" << true << ".";
         QTest::newRow("markup is shown as text") << "message that looks like markup" << true << "<b>bold</b> & co.";
-        QTest::newRow("EFOpenError") << "EFOpenError" << true << "ﾌｧｲﾙ game.ugf は開けません.";
-        QTest::newRow("EAbort is silent") << "EAbort" << false << "";
-        QTest::newRow("out of memory") << "out of memory" << true << "ﾒﾓﾘが不足しています.";
-        QTest::newRow("other standard failure") << "std::runtime_error" << true << "Standard library failure.";
+        QTest::newRow("UTF-8 message") << "UTF-8 message" << true << "ﾌｧｲﾙ game.ugf は開けません.";
+        QTest::newRow("a failure the application does not show") << "unshown" << false << "";
+        QTest::newRow("no standard failure") << "no standard failure" << true << "Unknown failure.";
+        QTest::newRow("other standard failure") << "std::out_of_range" << true << "Standard library failure.";
     }
 
     void failureInAClickHandlerIsShownByTheApplication()
@@ -105,56 +112,30 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(QString, text);
         session_->application().setTitle("Title of the application");
-        TForm form(plainForm);
+        TForm form(session_->application(), plainForm);
         TButton* button = makeOwned<TButton>(form, plainButton);
-        QLabel capturing(&form);
-        bool resumed = false;
-        button->setOnClick([&](TObject*) {
-            capturing.grabMouse();
-            fail(kind);
-            resumed = true;
-        });
-        ErrorBoxSight sight;
-        session_->application().setExceptionBoxObserver([&](QMessageBox& box) { seeAndClose(box, sight); });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        click(*button);
+        const FailedClick failed = clickFailing(*button, [&kind] { fail(kind); });
 
-        QVERIFY(!resumed);
-        QVERIFY2(QWidget::mouseGrabber() == nullptr, "mouse capture released");
-        QCOMPARE(sight.timesShown, shown ? 1 : 0);
-        if (shown) {
-            QCOMPARE(sight.text, text);
-            QVERIFY(sight.plainText);
-            QCOMPARE(sight.caption, QStringLiteral("Title of the application"));
-            QCOMPARE(sight.icon, static_cast<int>(QMessageBox::Critical));
-            QCOMPARE(sight.standardButtons, static_cast<int>(QMessageBox::Ok));
-            QCOMPARE(sight.buttonCount, 1);
-            QVERIFY(sight.applicationModal);
-            QVERIFY(!sight.mouseCaptured);
-        }
-        // The loop goes on: the button still works.
-        button->setOnClick([&](TObject*) { resumed = true; });
-        click(*button);
-        QVERIFY(resumed);
+        compareFailedClick(failed, QStringLiteral("Title of the application"),
+                           shown ? std::optional<QString>(text) : std::nullopt);
     }
 
     void errorBoxTakesTheTitleInForceAtTheTime()
     {
-        ErrorBoxSight sight;
-        session_->application().setExceptionBoxObserver([&](QMessageBox& box) { seeAndClose(box, sight); });
+        const ErrorBoxWatch watch;
 
-        session_->application().ShowException(EAbort());
-        const QString before = sight.caption;
+        session_->application().showException("Operation aborted");
+        const QString before = watch.sight().caption;
         session_->application().setTitle("Later title");
-        session_->application().ShowException(Exception("x"));
+        session_->application().showException("x");
 
-        QCOMPARE(sight.timesShown, 2);
-        QCOMPARE(before, QString::fromUtf8(TApplication::defaultTitle.data(),
-                                           static_cast<qsizetype>(TApplication::defaultTitle.size())));
-        QCOMPARE(sight.caption, QStringLiteral("Later title"));
-        QCOMPARE(sight.text, QStringLiteral("x."));
+        QCOMPARE(watch.sight().timesShown, 2);
+        QCOMPARE(before, qtText(TApplication::defaultTitle));
+        QCOMPARE(watch.sight().caption, QStringLiteral("Later title"));
+        QCOMPARE(watch.sight().text, QStringLiteral("x."));
     }
 
     void screenCursorIsOneOverrideAtMost_data()
@@ -174,11 +155,12 @@ private slots:
         QFETCH(QList<int>, cursors);
         QFETCH(bool, hourGlass);
 
+        TScreen& screen = session_->application().screen();
         for (const int cursor : cursors) {
-            Screen->setCursor(static_cast<TCursor>(cursor));
+            screen.setCursor(static_cast<TCursor>(cursor));
         }
 
-        QCOMPARE(Screen->Cursor(), hourGlass ? crHourGlass : crDefault);
+        QCOMPARE(screen.cursor(), hourGlass ? crHourGlass : crDefault);
         QCOMPARE(QGuiApplication::overrideCursor() != nullptr, hourGlass);
         if (hourGlass) {
             QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -199,36 +181,37 @@ private slots:
     void captionIsTheWindowTitleExactly()
     {
         QFETCH(QString, caption);
-        TForm form(plainForm);
+        TForm form(session_->application(), plainForm);
 
         form.setCaption(caption.toStdString());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         QCOMPARE(form.windowHandle()->title(), caption);
-        QCOMPARE(QString::fromStdString(form.Caption()), caption);
+        QCOMPARE(QString::fromStdString(form.caption()), caption);
     }
 
     void closingTheMainFormPostsTheQuit()
     {
-        session_->application().CreateForm(createdForm_);
-        QVERIFY(createdForm_ != nullptr);
-        QCOMPARE(session_->application().MainForm(), createdForm_);
-        QTimer::singleShot(0, [this] { createdForm_->Close(); });
+        // Guarded: it turns null once the form is destroyed.
+        const QPointer<PlainForm> createdForm = &session_->application().createForm<PlainForm>();
+        QCOMPARE(session_->application().mainForm(), createdForm.data());
+        QTimer::singleShot(0, [&createdForm] { createdForm->close(); });
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
         watchdog.start(5000);
 
-        session_->application().Run();
+        session_->application().run();
 
         QVERIFY2(watchdog.isActive(), "the loop ended on the posted quit");
-        QVERIFY2(createdForm_->isVisible(), "the close itself neither hides nor destroys the window");
+        QVERIFY2(!createdForm.isNull() && createdForm->isVisible(),
+                 "the close itself neither hides nor destroys the window");
         session_.reset();
-        QVERIFY2(createdForm_ == nullptr, "the application resets the reference to the form it destroyed");
+        QVERIFY2(createdForm.isNull(), "the application destroys the forms it made when it goes");
     }
 
-    void memoHoldsItsDescribedLinesAsBytes_data()
+    void memoHoldsItsDescribedLinesAsBytesUntilCleared_data()
     {
         QTest::addColumn<QList<QByteArray>>("lines");
         QTest::addColumn<QByteArray>("text");
@@ -237,7 +220,7 @@ private slots:
         QTest::newRow("Shift-JIS bytes") << QList<QByteArray>{"\x82\xa0", "a"} << QByteArray("\x82\xa0\r\na\r\n");
     }
 
-    void memoHoldsItsDescribedLinesAsBytes()
+    void memoHoldsItsDescribedLinesAsBytesUntilCleared()
     {
         QFETCH(QList<QByteArray>, lines);
         QFETCH(QByteArray, text);
@@ -245,12 +228,14 @@ private slots:
         for (const QByteArray& line : lines) {
             views.emplace_back(line.constData(), static_cast<std::size_t>(line.size()));
         }
-        TForm form(plainForm);
+        TForm form(session_->application(), plainForm);
 
         TMemo* memo = makeOwned<TMemo>(form, MemoProperties{.bounds = {}, .tabOrder = 0, .visible = false, .lines = views});
 
-        QCOMPARE(utf8(memo->Buffer().text()), text);
-        QVERIFY(!memo->Visible());
+        QCOMPARE(utf8(memo->text()), text);
+        QVERIFY(!memo->visible());
+        memo->clear();
+        QVERIFY(memo->text().empty());
     }
 };
 

@@ -1,51 +1,22 @@
 #include "window_test_support.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
 #include <QWidget>
 
-#include <stdexcept>
-
-#include "batch/batch_run.h"
 #include "batch/line_breaks.h"
 #include "conversion/convert_record.h"
-#include "toolkit/screen.h"
 
 namespace ugf2sgf::testing {
+namespace {
 
-WorkingFolder::WorkingFolder() : previous_(QDir::currentPath())
-{
-    if (!folder_.isValid() || !QDir::setCurrent(folder_.path())) {
-        throw std::runtime_error("cannot make and enter a temporary folder");
-    }
-}
+constexpr int watchInterval = 10;  // milliseconds
 
-WorkingFolder::~WorkingFolder()
-{
-    QDir::setCurrent(previous_);
-}
+}  // namespace
 
 WindowTestSession::~WindowTestSession()
 {
-    application_.reset();
-    toolkit::Screen->setCursor(toolkit::crDefault);
-}
-
-void writeFile(const QString& name, std::string_view bytes)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        throw std::runtime_error("cannot write " + name.toStdString());
-    }
-}
-
-QByteArray readFile(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    application_.screen().setCursor(toolkit::crDefault);
 }
 
 std::string sampleRecord(std::string_view black, std::string_view white)
@@ -58,9 +29,7 @@ std::string sampleRecord(std::string_view black, std::string_view white)
 
 QByteArray expectedOutput(const std::string& recordName)
 {
-    const QByteArray record = readFile(QString::fromStdString(recordName));
-    const std::string sgfText = convertRecord(withCrLfLineBreaks(record.toStdString()));
-    return QByteArray(sgfText.data(), static_cast<qsizetype>(sgfText.size()));
+    return utf8(convertRecord(withCrLfLineBreaks(readFile(recordName))));
 }
 
 QByteArray utf8(std::string_view text)
@@ -68,27 +37,77 @@ QByteArray utf8(std::string_view text)
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void seeAndClose(QMessageBox& box, ErrorBoxSight& sight)
+ErrorBoxWatch::ErrorBoxWatch(std::function<void()> whileOpen) : whileOpen_(std::move(whileOpen))
 {
-    ++sight.timesShown;
-    sight.text = box.text();
-    sight.plainText = box.textFormat() == Qt::PlainText;
-    sight.caption = box.windowTitle();
-    sight.icon = box.icon();
-    sight.standardButtons = static_cast<int>(box.standardButtons());
-    sight.buttonCount = static_cast<int>(box.buttons().size());
-    sight.applicationModal = box.isModal() && QApplication::activeModalWidget() == &box;
-    sight.mouseCaptured = QWidget::mouseGrabber() != nullptr;
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok); ok != nullptr) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+    timer_.start(watchInterval);
+}
+
+void ErrorBoxWatch::look()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+        return;
+    }
+    ++sight_.timesShown;
+    sight_.text = box->text();
+    sight_.plainText = box->textFormat() == Qt::PlainText;
+    sight_.caption = box->windowTitle();
+    sight_.icon = box->icon();
+    sight_.standardButtons = static_cast<int>(box->standardButtons());
+    sight_.buttonCount = static_cast<int>(box->buttons().size());
+    sight_.applicationModal = box->windowModality() == Qt::ApplicationModal;
+    sight_.mouseCaptured = QWidget::mouseGrabber() != nullptr;
+    if (whileOpen_) {
+        whileOpen_();
+    }
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok); ok != nullptr) {
         click(*ok);
     } else {
-        box.reject();
+        box->reject();
     }
 }
 
 void click(QWidget& widget)
 {
     QTest::mouseClick(&widget, Qt::LeftButton);
+}
+
+FailedClick clickFailing(toolkit::TButton& button, const std::function<void()>& fail)
+{
+    FailedClick failed;
+    {
+        const ErrorBoxWatch watch;
+        button.setOnClick([&](toolkit::TObject*) {
+            button.grabMouse();
+            fail();
+            failed.handlerResumed = true;
+        });
+        click(button);
+        failed.box = watch.sight();
+    }
+    failed.mouseCaptured = QWidget::mouseGrabber() != nullptr;
+    button.setOnClick([&failed](toolkit::TObject*) { failed.buttonWorksAgain = true; });
+    click(button);
+    return failed;
+}
+
+void compareFailedClick(const FailedClick& failed, const QString& caption, const std::optional<QString>& text)
+{
+    QVERIFY(!failed.handlerResumed);
+    QVERIFY2(!failed.mouseCaptured, "mouse capture released");
+    QVERIFY2(failed.buttonWorksAgain, "the loop goes on: the button still works");
+    QCOMPARE(failed.box.timesShown, text ? 1 : 0);
+    if (text) {
+        QCOMPARE(failed.box.text, *text);
+        QVERIFY(failed.box.plainText);
+        QCOMPARE(failed.box.caption, caption);
+        QCOMPARE(failed.box.icon, static_cast<int>(QMessageBox::Critical));
+        QCOMPARE(failed.box.standardButtons, static_cast<int>(QMessageBox::Ok));
+        QCOMPARE(failed.box.buttonCount, 1);
+        QVERIFY(failed.box.applicationModal);
+        QVERIFY(!failed.box.mouseCaptured);
+    }
 }
 
 }  // namespace ugf2sgf::testing

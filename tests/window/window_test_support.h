@@ -3,58 +3,42 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 
-#include <memory>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/look.h"
+#include "support/temporary_folder.h"
 #include "toolkit/application.h"
+#include "toolkit/button.h"
 
-class QMessageBox;
 class QWidget;
 
 namespace ugf2sgf::testing {
 
-// A fresh, empty folder, made the working directory while the object lives.
-class WorkingFolder {
-public:
-    WorkingFolder();
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-    ~WorkingFolder();
-
-    bool isValid() const { return folder_.isValid(); }
-
-private:
-    QString previous_;
-    QTemporaryDir folder_;
-};
-
-// What every window test runs in: a fresh working folder and a fresh application object. When it
-// ends, the application goes first, then the busy cursor it may have left, then the folder.
+// What every window test runs in: a fresh working folder and a fresh application object that
+// reads failures with failureMessage. When it ends, the busy cursor that the test may have left
+// goes first, then the application with its forms, then the folder.
 class WindowTestSession {
 public:
-    WindowTestSession() : application_(std::make_unique<toolkit::TApplication>()) {}
+    explicit WindowTestSession(toolkit::FailureMessage failureMessage = toolkit::whatOf)
+        : application_(std::move(failureMessage))
+    {
+    }
     WindowTestSession(const WindowTestSession&) = delete;
     WindowTestSession& operator=(const WindowTestSession&) = delete;
     ~WindowTestSession();
 
-    bool isValid() const { return folder_.isValid(); }
-    toolkit::TApplication& application() { return *application_; }
+    toolkit::TApplication& application() { return application_; }
 
 private:
-    WorkingFolder folder_;
-    std::unique_ptr<toolkit::TApplication> application_;
+    TemporaryFolder folder_;
+    toolkit::TApplication application_;
 };
-
-// Writes bytes to a file of the working directory, replacing it.
-void writeFile(const QString& name, std::string_view bytes);
-
-// The whole content of a file, or an empty array if there is none.
-QByteArray readFile(const QString& name);
 
 // A small UGF record with LF line breaks; the players tell records apart.
 std::string sampleRecord(std::string_view black, std::string_view white);
@@ -64,7 +48,7 @@ QByteArray expectedOutput(const std::string& recordName);
 
 QByteArray utf8(std::string_view text);
 
-// What a test saw of an error box.
+// What a test saw of the error boxes.
 struct ErrorBoxSight {
     int timesShown = 0;
     QString text;
@@ -77,11 +61,43 @@ struct ErrorBoxSight {
     bool mouseCaptured = false;
 };
 
-// Reads the box into sight and closes it with its OK button, as a user would.
-void seeAndClose(QMessageBox& box, ErrorBoxSight& sight);
+// While it lives, looks for an error box every few milliseconds, also inside the box's own loop:
+// a message box that is QApplication::activeModalWidget() is read into sight(), whileOpen runs,
+// and the box is closed with its OK button, as a user would.
+class ErrorBoxWatch {
+public:
+    explicit ErrorBoxWatch(std::function<void()> whileOpen = {});
+
+    const ErrorBoxSight& sight() const { return sight_; }
+
+private:
+    void look();
+
+    ErrorBoxSight sight_;
+    std::function<void()> whileOpen_;
+    QTimer timer_;
+};
 
 // Clicks a widget in its middle with the left button.
 void click(QWidget& widget);
+
+// What came of a click on a button whose handler took the mouse capture and then failed.
+struct FailedClick {
+    ErrorBoxSight box;
+    bool handlerResumed = false;    // the handler went on past its failure
+    bool mouseCaptured = false;     // the capture was still held after the click
+    bool buttonWorksAgain = false;  // a second click, with a handler that does not fail, ran it
+};
+
+// Clicks the button with a handler that takes the mouse capture and calls fail, which throws;
+// the button's handler is replaced.
+FailedClick clickFailing(toolkit::TButton& button, const std::function<void()>& fail);
+
+// Compares a failed click with the application's display of a failure: the handler not resumed,
+// the capture released, the loop going on; and no error box when text is null, else one box with
+// the text as plain text, under the caption, with the stop icon and one OK button,
+// application-modal, opened once the capture was released.
+void compareFailedClick(const FailedClick& failed, const QString& caption, const std::optional<QString>& text);
 
 // The test program's entry: the window's font aliases, then Qt, then the tests.
 template <class Tests>
