@@ -3,8 +3,12 @@
 #   cmake -D PROGRAM=... -D TEST_PREFIX=... -D ENVIRONMENT=NAME=VALUE -D OUTPUT=... -P list_window_tests.cmake
 # A program that fails to answer, or names no function, fails the build rather than leaving its
 # tests out.
+#
+# The listing is no test run: the program ends before Qt has matched any font, so fontconfig still
+# holds what it allocated at start-up, which Qt frees with its font database. Under the
+# sanitizers the leak check is left to the test runs.
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ${ENVIRONMENT} ${PROGRAM} -functions
+  COMMAND ${CMAKE_COMMAND} -E env ${ENVIRONMENT} ASAN_OPTIONS=detect_leaks=0 ${PROGRAM} -functions
   OUTPUT_VARIABLE listing
   ERROR_VARIABLE errors
   RESULT_VARIABLE result)
