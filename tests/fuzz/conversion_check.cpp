@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace ugf2sgf::testing {
 namespace {
@@ -73,15 +74,6 @@ std::string moveNodeFault(const SgfNode& node, std::size_t moveNumber, char colo
     return {};
 }
 
-std::string transcodedValue(const std::string& value)
-{
-    platform::CodePage932ToUtf8 transcoder;
-    std::string utf8;
-    transcoder.transcode(value, utf8);
-    transcoder.finish(utf8);
-    return utf8;
-}
-
 // The UTF-8 output must be well-formed UTF-8 that tokenises into the nodes and properties of the
 // default output, CA[UTF-8] added, each value the transcoding of the default value on its own: no
 // character of the default text straddles a delimiter.
@@ -99,10 +91,15 @@ std::string utf8OutputFault(const std::string& sgfText, const std::vector<SgfNod
         return "the UTF-8 output does not tokenise as SGF: " + tokens.fault;
     }
     std::vector<SgfNode> expected = nodes;
+    // Each value on its own: finish ends one and starts the next afresh.
+    platform::CodePage932ToUtf8 transcoder;
     for (SgfNode& node : expected) {
         for (SgfProperty& property : node) {
             for (std::string& value : property.values) {
-                value = transcodedValue(value);
+                std::string utf8;
+                transcoder.transcode(value, utf8);
+                transcoder.finish(utf8);
+                value = std::move(utf8);
             }
         }
     }
