@@ -117,6 +117,22 @@ ProcessResult runShell(const std::string& command, const std::string& inputFile 
     return result;
 }
 
+// The lines of a text, CR LF or LF, without their line breaks.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        if (line.ends_with('\r')) {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
 struct RecordMove {
     char colour;  // 'B' or 'W'
     std::string coordinate;  // lower case, as SGF writes it
@@ -127,17 +143,7 @@ struct RecordMove {
 // previous move's, Black first.
 std::vector<RecordMove> recordMoves(const std::string& recordText)
 {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < recordText.size();) {
-        std::size_t end = recordText.find('\n', start);
-        end = end == std::string::npos ? recordText.size() : end;
-        std::string line = recordText.substr(start, end - start);
-        if (line.ends_with('\r')) {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    const std::vector<std::string> lines = linesOf(recordText);
     std::vector<RecordMove> moves;
     auto line = std::find(lines.begin(), lines.end(), "[Data]");
     if (line == lines.end()) {
@@ -182,22 +188,6 @@ std::string testName(const ::testing::TestParamInfo<SampleRecord>& info)
     std::string name(info.param.name);
     std::replace(name.begin(), name.end(), '-', '_');
     return name;
-}
-
-// The lines of a text, CR LF or LF, without their line breaks.
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string line = text.substr(start, end - start);
-        if (line.ends_with('\r')) {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // The value of a record's key line, such as "Place=", as the record's text gives it.
@@ -391,8 +381,9 @@ TEST_P(SampleOutputs, Utf8OutputIsTheDefaultOutputDecodedFromCodePage932)
 {
     const ProcessResult decoding = runShell("iconv -f CP932 -t UTF-8 " + shellQuoted(sgfFile_));
     ASSERT_EQ(decoding.exitCode, 0) << decoding.err;
-    ASSERT_TRUE(decoding.out.starts_with("(;GM[1]FF[1]SZ[19]\r\n"));
-    EXPECT_EQ(readFile(utf8SgfFile_), "(;GM[1]FF[4]CA[UTF-8]SZ[19]\r\n" + decoding.out.substr(20));
+    const std::string_view defaultOpening = "(;GM[1]FF[1]SZ[19]\r\n";
+    ASSERT_TRUE(decoding.out.starts_with(defaultOpening));
+    EXPECT_EQ(readFile(utf8SgfFile_), "(;GM[1]FF[4]CA[UTF-8]SZ[19]\r\n" + decoding.out.substr(defaultOpening.size()));
 }
 
 TEST_P(SampleOutputs, Utf8OutputLoadsInGnuGoAndReplaysEveryMove)
