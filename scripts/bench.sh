@@ -104,4 +104,23 @@ figure scaling "ugf2sgf-cli 100 MB $(ms "$m_cli_large"), 10 MB $(ms "$m_cli_medi
   "$(ratio "$m_cli_large" "$m_cli_medium")" 11
 figure memory "peak $((m_peak_kb / 1024)) MiB resident for a 100 MB record" \
   "$(ratio "$((m_peak_kb * 1024))" "$large_bytes")" 3.5
+
+# The UTF-8 output against the default output of the same 500 records, side by side in each round.
+utf8_batch=() default_batch=()
+for round in $(seq 0 "$repetitions"); do
+  fresh_output "$work/batch"
+  timed default_batch "$cli" "$work/batch"
+  fresh_output "$work/batch"
+  timed utf8_batch "$cli" --utf8 "$work/batch"
+  if [ "$round" -eq 0 ]; then
+    utf8_batch=() default_batch=()
+  fi
+done
+m_utf8_batch=$(median "${utf8_batch[@]}")
+m_default_batch=$(median "${default_batch[@]}")
+echo
+echo "== The UTF-8 output against the default output (medians of $repetitions runs)"
+figure utf8 "500 x 3 KB: --utf8 $(ms "$m_utf8_batch"), default $(ms "$m_default_batch")" \
+  "$(ratio "$m_utf8_batch" "$m_default_batch")" 1.3
+
 exit "$missed"

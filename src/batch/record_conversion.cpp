@@ -5,13 +5,14 @@
 #include "batch/failures.h"
 #include "batch/line_breaks.h"
 #include "batch/record_text_buffer.h"
+#include "batch/utf8_output.h"
 #include "conversion/convert_record.h"
 #include "platform/file_io.h"
 #include "platform/large_buffer.h"
 
 namespace ugf2sgf {
 
-void convertRecordFile(const BatchRecord& record, OutputEncoding /*encoding*/)
+void convertRecordFile(const BatchRecord& record, OutputEncoding encoding)
 {
     auto file = platform::readWholeFile(pathInFolder(record.folder, record.name), recordTextCapacity);
     switch (file.outcome) {
@@ -27,6 +28,9 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding /*encoding*/)
     std::string sgfText;
     platform::reserveLargeBuffer(sgfText, likelySgfTextSize(recordText.size()));
     appendSgfText(recordText, sgfText);
+    if (encoding == OutputEncoding::utf8) {
+        sgfText = utf8Output(sgfText);
+    }
 
     const std::string outputName = outputNameFor(record.name);
     switch (platform::replaceFile(pathInFolder(record.folder, outputName), sgfText)) {

@@ -13,8 +13,9 @@ namespace ugf2sgf {
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: ugf2sgf-cli [FOLDER]\n"
-    "Converts every *.ugf record in FOLDER (default: the working directory) to FOLDER/SGF/NAME.sgf.\n"
+    "Usage: ugf2sgf-cli [--utf8] [FOLDER]\n"
+    "Converts every *.ugf record in FOLDER (default: the working directory) to FOLDER/SGF/NAME.sgf, "
+    "in the record's code page 932 bytes or, with --utf8, in UTF-8.\n"
     "Prints \"UGF Count = N\", then \"UGF ==> SGF OK\" and exits 0; on a failure prints its message to standard error and exits 1.\n";
 
 }  // namespace
@@ -24,6 +25,11 @@ int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, 
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         out << usage;
         return 0;
+    }
+    BatchOptions options;
+    if (!arguments.empty() && arguments[0] == "--utf8") {
+        options.encoding = OutputEncoding::utf8;
+        arguments = arguments.subspan(1);
     }
     if (arguments.size() > 1 || (arguments.size() == 1 && arguments[0].starts_with('-'))) {
         err << usage;
@@ -41,7 +47,7 @@ int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, 
     out << "UGF Count = " << fileCount << std::endl;
     try {
         // As in the window, whose button is disabled then: no records, no batch, no SGF folder.
-        runBatch(recordsOfTable(folder, *fileTable, fileCount), BatchOptions{});
+        runBatch(recordsOfTable(folder, *fileTable, fileCount), options);
     } catch (const Exception& failure) {
         err << displayText(failure) << std::endl;
         return 1;

@@ -8,6 +8,8 @@ namespace ugf2sgf {
 
 // Every SGF text starts with this: game Go, file format 1, board size 19, then CR LF.
 inline constexpr std::string_view sgfOpening = "(;GM[1]FF[1]SZ[19]\r\n";
+// The opening of the UTF-8 output: file format 4, whose CA property names the character set.
+inline constexpr std::string_view sgfUtf8Opening = "(;GM[1]FF[4]CA[UTF-8]SZ[19]\r\n";
 inline constexpr std::string_view sgfClosing = ")";
 
 // A capacity that holds the SGF text of a usual record of this size without growing: a move line

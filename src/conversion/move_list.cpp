@@ -49,6 +49,12 @@ void appendMoveList(std::string_view recordText, std::string& output)
         if (isLineBreakByte(head[0]) || isLineBreakByte(head[1])) {
             return;
         }
+        // The byte after the comma names the colour; any other byte, or none, keeps the alternation.
+        const std::size_t colourAt = moveLineAt + head.size();
+        const char colour = colourAt < recordText.size() ? recordText[colourAt] : '\0';
+        if (colour == 'B' || colour == 'W') {
+            black = colour == 'B';
+        }
         const std::array<char, 2> coordinate{asciiLower(head[0]), asciiLower(head[1])};
         if (isPlainCoordinateByte(coordinate[0]) && isPlainCoordinateByte(coordinate[1])) {
             // The usual node, written in one piece.

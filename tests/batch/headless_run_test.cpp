@@ -57,6 +57,21 @@ TEST(HeadlessRunner, ConvertsTheFolderGivenAsItsArgument)
     EXPECT_FALSE(fs::exists(folder.path() / "SGF"));
 }
 
+TEST(HeadlessRunner, WritesUtf8WithItsFlag)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("records");
+    testing::writeFile("records/game.ugf", "BMemb1=\x83\x5C\x83\x5D\r\n");
+    testing::writeFile("game.ugf", "BMemb1=\x83\x5C\x83\x5D\r\n");
+    const HeadlessRun inFolder({"--utf8", "records"});
+    EXPECT_EQ(inFolder.exitCode, 0);
+    EXPECT_EQ(testing::readFile("records/SGF/game.sgf"), "(;GM[1]FF[4]CA[UTF-8]SZ[19]\r\nPB[ソゾ]\r\n)");
+    const HeadlessRun here({"--utf8"});
+    EXPECT_EQ(here.exitCode, 0);
+    EXPECT_EQ(here.out.str(), "UGF Count = 1\nUGF ==> SGF OK\n");
+    EXPECT_EQ(testing::readFile("SGF/game.sgf"), "(;GM[1]FF[4]CA[UTF-8]SZ[19]\r\nPB[ソゾ]\r\n)");
+}
+
 TEST(HeadlessRunner, ReportsAFailureWithAFullStopAndExitsOne)
 {
     testing::TemporaryFolder folder;
@@ -78,7 +93,8 @@ TEST(HeadlessRunner, ExplainsItselfInThreeLinesAndRefusesWrongCalls)
     const HeadlessRun unknownOption({"--verbose"});
     const HeadlessRun twoFolders({"a", "b"});
     const HeadlessRun missingFolder({"missing"});
-    for (const HeadlessRun* wrong : {&unknownOption, &twoFolders, &missingFolder}) {
+    const HeadlessRun flagAfterFolder({"a", "--utf8"});
+    for (const HeadlessRun* wrong : {&unknownOption, &twoFolders, &missingFolder, &flagAfterFolder}) {
         EXPECT_EQ(wrong->exitCode, 2);
         EXPECT_EQ(wrong->out.str(), "");
         EXPECT_NE(wrong->err.str(), "");

@@ -51,23 +51,32 @@ LiteralMoveList literalMoveList(const std::string& recordText)
             list.endedAtLineBreakCoordinate = true;
             break;
         }
-        // 7.
+        // 7. The colour: byte 4, right after the comma, when it is "B" or "W"; otherwise the
+        // colour as step 3 or the flip of step 10 left it, the opposite of the previous node's.
+        const std::string colourByte = substring(remaining, 4, 1);
+        if (colourByte == "B") {
+            black = true;
+        } else if (colourByte == "W") {
+            black = false;
+        }
+        list.colours += black ? 'B' : 'W';
+        // 8.
         list.nodes += black ? ";B[" : ";W[";
         list.nodes += escaped(coordinate);
         list.nodes += "]";
-        // 8.
+        // 9.
         if (lineCounter == 10) {
             list.nodes += "\r\n";
             lineCounter = 0;
         }
-        // 9.
-        black = !black;
         // 10.
+        black = !black;
+        // 11.
         const Position e = positionOf("\r\n", remaining);
         if (e < 2) {
             break;
         }
-        // 11.
+        // 12.
         remaining = substring(remaining, e + 2, lengthOf(remaining) - e - 1);
     }
     return list;

@@ -6,6 +6,8 @@ namespace ugf2sgf::testing {
 
 struct LiteralMoveList {
     std::string nodes;
+    // The colour of each node in turn, "B" or "W".
+    std::string colours;
     // True when the list ended at a coordinate holding a CR or an LF, where a node would
     // otherwise have been written.
     bool endedAtLineBreakCoordinate = false;

@@ -82,11 +82,10 @@ const std::vector<MoveListCase> moveListCases = {
     {"FirstCommaIsSoughtPastTheLine", "[Data]\r\nPD\r\nQQ,\r\n", ""},
     {"CoordinateHoldingACarriageReturn", "[Data]\r\nPD,\r\nA\r,\r\nQQ,\r\n", ";B[pd]"},
     {"LoneLineFeedDoesNotEndALine", "[Data]\r\nPD,\nDP,\r\nQQ,\r\n", ";B[pd];W[qq]"},
-    {"LastLineWithoutLineBreak", "[Data]\r\nPD,\r\nDP,B 12", ";B[pd];W[dp]"},
+    {"LastLineWithoutLineBreak", "[Data]\r\nPD,\r\nDP,B 12", ";B[pd];B[dp]"},
     {"LastLineIsCoordinateAndComma", "[Data]\r\nPD,", ";B[pd]"},
 
     // What a node holds.
-    {"ColoursIgnoreTheLine", "[Data]\r\nPD,W,1\r\nDP,B,2\r\nPP,W,3\r\n", ";B[pd];W[dp];B[pp]"},
     {"OnlyCapitalLettersAreLowered", "[Data]\r\nZZ,\r\nzA,\r\n09,\r\n@[,\r\n`{,\r\n",
      ";B[zz];W[za];B[09];W[@[];B[`{]"},
     {"HighBytesUnchanged", "[Data]\r\n\xA5\xC4,\r\n\xFF\x80,\r\n\x83\x5C,\r\n",
@@ -96,6 +95,29 @@ const std::vector<MoveListCase> moveListCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, MoveListCaseTest, ::testing::ValuesIn(moveListCases),
+                         [](const ::testing::TestParamInfo<MoveListCase>& info) { return info.param.name; });
+
+// The byte after a move line's comma: "B" and "W" name the colour; any other byte, and none at
+// all, give the opposite of the previous node's colour, Black for the first node.
+const std::vector<MoveListCase> colourByteCases = {
+    {"BlackNamed", "[Data]\r\nPD,B1,37\r\nDP,B2,20\r\n", ";B[pd];B[dp]"},
+    {"WhiteNamedFirst", "[Data]\r\nPD,W1,37\r\nDP,B2,20\r\nPP,W3,40\r\n", ";W[pd];B[dp];W[pp]"},
+    {"WhiteNamedTwice", "[Data]\r\nPD,W1\r\nDP,W2\r\n", ";W[pd];W[dp]"},
+    {"LowerCaseIsNoColour", "[Data]\r\nPD,w1\r\nDP,b2\r\nPP,w3\r\n", ";B[pd];W[dp];B[pp]"},
+    {"LowerCaseAfterWhiteAlternates", "[Data]\r\nPD,W1\r\nDP,w2\r\nPP,w3\r\n", ";W[pd];B[dp];W[pp]"},
+    {"DigitAlternates", "[Data]\r\nPD,W\r\nDP,2,20\r\nPP,3\r\n", ";W[pd];B[dp];W[pp]"},
+    {"SecondCommaAlternates", "[Data]\r\nPD,W\r\nDP,,B\r\n", ";W[pd];B[dp]"},
+    {"NothingAfterTheCommaAlternates", "[Data]\r\nPD,W\r\nDP,\r\nPP,\r\n", ";W[pd];B[dp];W[pp]"},
+    {"NothingAfterTheLastCommaAlternates", "[Data]\r\nPD,W\r\nDP,", ";W[pd];B[dp]"},
+    {"NothingAfterTheFirstCommaIsBlack", "[Data]\r\nPD,\r\nDP,W\r\n", ";B[pd];W[dp]"},
+    {"ColourOfAnEscapedCoordinate", "[Data]\r\n]A,W\r\n\x83\x5C,W\r\nA\x83,x\r\n",
+     ";W[\\]a];W[\x83\x5C];B[a?]"},
+    {"ColourAcrossTheTenthNode",
+     "[Data]\r\nAA,W\r\nBB,\r\nCC,\r\nDD,\r\nEE,\r\nFF,\r\nGG,\r\nHH,\r\nII,\r\nJJ,\r\nKK,W\r\nLL,\r\n",
+     ";W[aa];B[bb];W[cc];B[dd];W[ee];B[ff];W[gg];B[hh];W[ii];B[jj]\r\n;W[kk];B[ll]"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ColourBytes, MoveListCaseTest, ::testing::ValuesIn(colourByteCases),
                          [](const ::testing::TestParamInfo<MoveListCase>& info) { return info.param.name; });
 
 // Records that mix move lines with the lines and bytes that end or disturb a list.
@@ -160,7 +182,7 @@ private:
 
     const std::vector<std::string> oddLines = {"", ",PD", "P,", "PDQ,", "PD", ",", "[Data]", "[DATA]",
                                                "x[Data]", "[Data] ", "Title=x", "\x82\xA0,"};
-    const std::vector<std::string> moveFields = {"", "B", "5,12", ",", "\x82\xA0", "]\\"};
+    const std::vector<std::string> moveFields = {"", "B", "W", "B12,7", "W3", "b", "w", "5,12", ",", "\x82\xA0", "]\\"};
     std::mt19937 random_;
 };
 
@@ -171,6 +193,8 @@ TEST(MoveListEquivalenceTest, MatchesTheLiteralListOverGeneratedRecords)
     int listsWithEscapes = 0;
     int listsEndedAtLineBreakCoordinate = 0;
     int emptyLists = 0;
+    int listsOpeningWithWhite = 0;
+    int listsRepeatingAColour = 0;
     for (int index = 0; index < 5000; ++index) {
         const std::string recordText = generator.record();
         const testing::LiteralMoveList expected = testing::literalMoveList(recordText);
@@ -183,12 +207,18 @@ TEST(MoveListEquivalenceTest, MatchesTheLiteralListOverGeneratedRecords)
         listsWithEscapes += expected.nodes.find('\\') != std::string::npos ? 1 : 0;
         listsEndedAtLineBreakCoordinate += expected.endedAtLineBreakCoordinate ? 1 : 0;
         emptyLists += expected.nodes.empty() ? 1 : 0;
+        listsOpeningWithWhite += expected.colours.starts_with('W') ? 1 : 0;
+        const bool repeats = expected.colours.find("BB") != std::string::npos ||
+                             expected.colours.find("WW") != std::string::npos;
+        listsRepeatingAColour += repeats ? 1 : 0;
     }
     // The records must reach every kind of list, or the comparison above proves little.
     EXPECT_GT(listsOfTwentyOrMore, 150);
     EXPECT_GT(listsWithEscapes, 500);
     EXPECT_GT(listsEndedAtLineBreakCoordinate, 500);
     EXPECT_GT(emptyLists, 500);
+    EXPECT_GT(listsOpeningWithWhite, 500);
+    EXPECT_GT(listsRepeatingAColour, 500);
 }
 
 }  // namespace

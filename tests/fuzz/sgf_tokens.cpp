@@ -10,7 +10,7 @@ namespace {
 
 class Tokeniser {
 public:
-    explicit Tokeniser(std::string_view text) : text_(text) {}
+    Tokeniser(std::string_view text, SgfCharacters characters) : text_(text), characters_(characters) {}
 
     SgfTokens run()
     {
@@ -98,7 +98,7 @@ private:
         std::string value;
         while (at_ < text_.size()) {
             const char byte = text_[at_];
-            if (isLeadByte(static_cast<unsigned char>(byte))) {
+            if (characters_ == SgfCharacters::codePage932 && isLeadByte(static_cast<unsigned char>(byte))) {
                 if (at_ + 1 == text_.size()) {
                     break;
                 }
@@ -136,15 +136,16 @@ private:
     }
 
     std::string_view text_;
+    SgfCharacters characters_;
     std::size_t at_ = 0;
     std::string fault_;
 };
 
 }  // namespace
 
-SgfTokens tokeniseSgf(std::string_view text)
+SgfTokens tokeniseSgf(std::string_view text, SgfCharacters characters)
 {
-    return Tokeniser(text).run();
+    return Tokeniser(text, characters).run();
 }
 
 }  // namespace ugf2sgf::testing

@@ -91,5 +91,15 @@ const RejectedCase rejectedCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, SgfTokensRejects, ::testing::ValuesIn(rejectedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SgfTokensUtf8, TakesEveryByteOfAValueAsItIs)
+{
+    // U+2010 is E2 80 90, and 0x90 is a code page 932 lead byte: read as such, it takes the "\".
+    const std::string text = "(;PB[\xE2\x80\x90\\]]\r\n;B[pd])";
+    EXPECT_NE(tokeniseSgf(text).fault, "");
+    const SgfTokens tokens = tokeniseSgf(text, SgfCharacters::utf8);
+    EXPECT_EQ(tokens.fault, "");
+    EXPECT_EQ(tokens.nodes, (std::vector<SgfNode>{{{"PB", {"\xE2\x80\x90]"}}}, {{"B", {"pd"}}}}));
+}
+
 }  // namespace
 }  // namespace ugf2sgf::testing

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "conversion/convert_record.h"
+#include "platform/code_page_932_to_utf8.h"
+
+namespace ugf2sgf {
+
+// The UTF-8 output of one record, made from its default SGF text given in pieces of any size:
+// the UTF-8 opening in place of the default opening, then every later byte transcoded from code
+// page 932, so that properties, escapes and nodes stay those of the default output.
+class Utf8Output {
+public:
+    // Appends the UTF-8 of the next piece of the default SGF text to utf8.
+    void append(std::string_view sgfPiece, std::string& utf8);
+
+    // Appends what the last piece left open; the SGF text has ended.
+    void finish(std::string& utf8);
+
+private:
+    std::size_t openingLeft_ = sgfOpening.size();
+    platform::CodePage932ToUtf8 transcoder_;
+};
+
+// The UTF-8 output of a whole default SGF text.
+std::string utf8Output(std::string_view sgfText);
+
+}  // namespace ugf2sgf
