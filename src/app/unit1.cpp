@@ -53,7 +53,15 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     // The batch handles no event until it is done: this is the only paint before then.
     Update();
 
-    runBatch(recordsOfTable(folder_, FileTable, fileCount), options_);
+    try {
+        runBatch(recordsOfTable(folder_, FileTable, fileCount), options_);
+    } catch (...) {
+        // Nothing runs any more: the window looks as before the click, ready for another, and
+        // the failure goes on to the application's error box.
+        Screen->setCursor(crDefault);
+        Label1->setCaption("UGF Count = " + std::to_string(FileCount));
+        throw;
+    }
 
     Screen->setCursor(crDefault);
     Label1->setCaption("UGF ==> SGF OK");
