@@ -2,7 +2,9 @@
 // for one fault, and each case checks the exact message, the exit code, and that nothing was
 // lost: every file that was there before is there unchanged, and nothing else appeared (no
 // temporary file of a save) but the outputs the case expects.
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
@@ -644,28 +646,39 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrix, ::testing::ValuesIn(faultCases()),
 
 // ---- A save killed ----------------------------------------------------------------------------
 
-// A record whose output (about 12 MB) takes the program a while to write.
+// A record whose output (about 9 MB) takes the program a while to write: a million and a half
+// moves, every point of the board in turn.
 const std::string& largeRecord()
 {
-    static const std::string record = recordOfMoves(2'000'000);
+    static const std::string record = [] {
+        const std::string everyPoint = recordOfMoves(19 * 19).substr(std::string_view("[Data]\r\n").size());
+        std::string text = "[Data]\r\n";
+        for (int round = 0; round < 4200; ++round) {
+            text += everyPoint;
+        }
+        return text;
+    }();
     return record;
 }
 
-// The size of the file that the program is writing into the folder, while it has one open.
-std::optional<std::uintmax_t> sizeOfFileBeingSaved(pid_t child, const fs::path& outputFolder)
+// Whether the program has a file of the folder open, as it has while it writes an output. Plain
+// system calls: the sooner a poll is done, the shorter the save it can see.
+bool isSaving(pid_t child, const fs::path& outputFolder)
 {
     const std::string prefix = outputFolder.string() + "/";
-    std::error_code error;
-    for (fs::directory_iterator descriptor("/proc/" + std::to_string(child) + "/fd", error), end;
-         !error && descriptor != end; descriptor.increment(error)) {
-        std::error_code unreadable;
-        const fs::path file = fs::read_symlink(descriptor->path(), unreadable);
-        struct stat status {};
-        if (!unreadable && file.string().starts_with(prefix) && ::stat(descriptor->path().c_str(), &status) == 0) {
-            return static_cast<std::uintmax_t>(status.st_size);
+    const std::string descriptors = "/proc/" + std::to_string(child) + "/fd";
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(descriptors.c_str()), ::closedir);
+    if (!listing) {
+        return false;
+    }
+    std::array<char, PATH_MAX> file{};
+    while (const dirent* descriptor = ::readdir(listing.get())) {
+        const ssize_t length = ::readlinkat(::dirfd(listing.get()), descriptor->d_name, file.data(), file.size());
+        if (length > 0 && std::string_view(file.data(), static_cast<std::size_t>(length)).starts_with(prefix)) {
+            return true;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 bool hasEnded(pid_t child)
@@ -694,7 +707,7 @@ TEST_P(SaveKilled, LeavesNoFileButFinishedOutputs)
     const KillMoment moment = GetParam();
 
     // A run that ends before its save is seen, on a busy machine, is run again.
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
         testing::TemporaryFolder folder;
         writeFile("large.ugf", largeRecord());
         outputFolderWithOldOutput(moment.overAnOldOutput ? "large.sgf" : "other.sgf");
@@ -705,7 +718,7 @@ TEST_P(SaveKilled, LeavesNoFileButFinishedOutputs)
         std::optional<std::chrono::steady_clock::time_point> saveSeen;
         bool killed = false;
         while (!killed && !hasEnded(started.child)) {
-            if (!saveSeen && sizeOfFileBeingSaved(started.child, outputFolder)) {
+            if (!saveSeen && isSaving(started.child, outputFolder)) {
                 saveSeen = std::chrono::steady_clock::now();
             }
             if (saveSeen && std::chrono::steady_clock::now() - *saveSeen >= std::chrono::milliseconds(moment.millisecondsIntoTheSave)) {
