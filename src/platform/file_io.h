@@ -24,10 +24,11 @@ FileRead readWholeFile(const std::string& path, std::size_t sizeLimit);
 enum class WriteOutcome { written, cannotCreate, shortWrite };
 
 // A file being written in pieces to replace path. Until commit() it has no name (an unnamed
-// file in path's folder) and the old file at path is untouched; one destroyed before its commit,
-// or a process killed before it, leaves nothing behind. Where the file system has no unnamed
-// files it is a hidden file beside path (".NAME.XXXXXX"), removed when the process is ended by
-// SIGINT, SIGTERM or SIGHUP; only SIGKILL can leave that one behind.
+// file in path's folder, linked in through /proc/self/fd) and the old file at path is untouched;
+// one destroyed before its commit, or a process killed before it, leaves nothing behind. Where
+// the file system has no unnamed files, or /proc is not mounted, it is a hidden file beside path
+// (".NAME.XXXXXX"), removed when the process is ended by SIGINT, SIGTERM or SIGHUP; only SIGKILL
+// can leave that one behind.
 //
 // Its permissions: those of the old file when path itself is a regular file (without its
 // setuid, setgid and sticky bits), otherwise 0666 less the umask (or what the folder's default
@@ -49,7 +50,8 @@ public:
     bool write(std::string_view bytes);
 
     // Gives the file its name, replacing the old file: an unnamed file is linked in under path
-    // when nothing is there, else under a hidden name renamed over the old file at once.
+    // when nothing is there, else under a hidden name renamed over the old file at once (a
+    // SIGKILL in the instant between the two calls is all that can leave the hidden name).
     WriteOutcome commit();
 
 private:
