@@ -19,6 +19,11 @@ namespace {
 constexpr std::string_view applicationTitle = "UGF ==> SFG 大量一括変換";
 constexpr std::string_view quitCaption = "bye - bye";
 
+std::string countCaption(std::int32_t fileCount)
+{
+    return "UGF Count = " + std::to_string(fileCount);
+}
+
 }  // namespace
 
 TForm1::TForm1(TApplication& owner, std::string folder, BatchOptions options)
@@ -30,7 +35,7 @@ TForm1::TForm1(TApplication& owner, std::string folder, BatchOptions options)
       options_(options)
 {
     FileCount = scanInputs(folder_, FileTable);
-    Label1->setCaption("UGF Count = " + std::to_string(FileCount));
+    Label1->setCaption(countCaption(FileCount));
     if (FileCount == 0) {
         Button1->setEnabled(false);
     }
@@ -52,7 +57,15 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     // The batch handles no event until it is done: this paint, at once, is the only one before then.
     repaint();
 
-    runBatch(recordsOfTable(folder_, FileTable, fileCount), options_);
+    try {
+        runBatch(recordsOfTable(folder_, FileTable, fileCount), options_);
+    } catch (...) {
+        // Nothing runs any more: the window looks as before the click, ready for another, and
+        // the failure goes on to the application's error box.
+        application().screen().setCursor(crDefault);
+        Label1->setCaption(countCaption(FileCount));
+        throw;
+    }
 
     application().screen().setCursor(crDefault);
     Label1->setCaption("UGF ==> SGF OK");

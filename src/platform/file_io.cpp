@@ -1,13 +1,21 @@
 #include "platform/file_io.h"
 
+#include "platform/file_io_test_switch.h"
 #include "platform/large_buffer.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <random>
 #include <utility>
 
 namespace ugf2sgf::platform {
@@ -38,26 +46,6 @@ private:
     int fd_;
 };
 
-// Removes the temporary file unless the save went through.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile()
-    {
-        if (!kept_) {
-            ::unlink(path_.c_str());
-        }
-    }
-    const std::string& path() const { return path_; }
-    void keep() { kept_ = true; }
-
-private:
-    std::string path_;
-    bool kept_ = false;
-};
-
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -73,11 +61,63 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-mode_t modeForNewFile()
+// Set by the platform's own tests only.
+std::atomic<bool> actingAsWithoutUnnamedFiles{false};
+
+// Unnamed files are linked in through /proc/self/fd; without /proc the hidden named file is used.
+bool unnamedFilesCanBeLinked()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    return procMounted && !actingAsWithoutUnnamedFiles.load(std::memory_order_relaxed);
+}
+
+// The errors by which open() says that the file system (or the kernel) has no O_TMPFILE.
+bool meansNoUnnamedFiles(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+std::uint64_t randomSeed()
+{
+    std::uint64_t seed = 0;
+    if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != sizeof seed) {
+        seed = static_cast<std::uint64_t>(::gettid()) ^ static_cast<std::uint64_t>(::time(nullptr)) << 20;
+    }
+    return seed;
+}
+
+// ".NAME.XXXXXX" beside path, X being letters and digits drawn at random.
+std::string hiddenNameBeside(const std::string& path)
+{
+    static constexpr std::string_view characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random(randomSeed());
+    const std::filesystem::path target(path);
+    // Appended piece by piece: GCC 12 at -O3 takes "." + name + suffix for an overlapping copy
+    // (a false -Wrestrict).
+    std::string hiddenName = ".";
+    hiddenName += target.filename().string();
+    hiddenName += '.';
+    std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
+    for (int n = 0; n < 6; ++n) {
+        hiddenName += characters[pick(random)];
+    }
+    return (target.parent_path() / hiddenName).string();
+}
+
+constexpr int hiddenNameAttempts = 100;
+
+std::string folderOf(const std::string& path)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+// Gives an unnamed file the name; false with errno set, EEXIST when the name is taken.
+bool linkUnnamedFile(int fd, const std::string& name)
+{
+    std::array<char, 32> descriptorPath{};
+    std::snprintf(descriptorPath.data(), descriptorPath.size(), "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, descriptorPath.data(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 }  // namespace
@@ -117,53 +157,68 @@ FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
 
 std::optional<NewFile> NewFile::create(const std::string& path)
 {
+    // The name itself, not what a link there leads to, decides: only a regular file lends its
+    // permissions, and a link is replaced, never followed.
     struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists && (S_ISDIR(existing.st_mode) || (existing.st_mode & 0222) == 0)) {
+    const bool found = ::lstat(path.c_str(), &existing) == 0;
+    const bool oldRegularFile = found && S_ISREG(existing.st_mode);
+    if (found && (S_ISDIR(existing.st_mode) || (oldRegularFile && (existing.st_mode & 0222) == 0))) {
         return std::nullopt;
+    }
+    // Made with 0666, a file gets 0666 less the umask from open() itself; an old file's mode is
+    // set over the umask.
+    const mode_t mode = oldRegularFile ? (existing.st_mode & 0777) : 0666;
+    const auto takeOldMode = [&](const FileDescriptor& file) { return !oldRegularFile || ::fchmod(file.get(), mode) == 0; };
+
+    if (unnamedFilesCanBeLinked()) {
+        FileDescriptor file(::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (file.valid()) {
+            if (!takeOldMode(file)) {
+                return std::nullopt;
+            }
+            return NewFile(file.release(), path, found, TemporaryName());
+        }
+        if (!meansNoUnnamedFiles(errno)) {
+            return std::nullopt;
+        }
     }
 
-    const std::filesystem::path target(path);
-    // Appended piece by piece: GCC 12 at -O3 takes "." + name + suffix for an overlapping copy
-    // (a false -Wrestrict).
-    std::string hiddenName = ".";
-    hiddenName += target.filename().string();
-    hiddenName += ".XXXXXX";
-    std::string pattern = (target.parent_path() / hiddenName).string();
-    FileDescriptor file(::mkstemp(pattern.data()));
-    if (!file.valid()) {
-        return std::nullopt;
+    const TerminationSignalsHeld held;
+    for (int attempt = 0; attempt < hiddenNameAttempts; ++attempt) {
+        std::string hiddenPath = hiddenNameBeside(path);
+        FileDescriptor file(::open(hiddenPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        if (file.valid()) {
+            TemporaryName named(std::move(hiddenPath));
+            if (!takeOldMode(file)) {
+                return std::nullopt;
+            }
+            return NewFile(file.release(), path, found, std::move(named));
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
     }
-    TemporaryFile temporary(pattern);
-    const mode_t mode = exists ? (existing.st_mode & 07777) : modeForNewFile();
-    if (::fchmod(file.get(), mode) != 0) {
-        return std::nullopt;
-    }
-    temporary.keep();
-    return NewFile(file.release(), std::move(pattern), path);
+    return std::nullopt;
 }
 
-NewFile::NewFile(int fd, std::string temporaryPath, std::string path)
-    : fd_(fd), temporaryPath_(std::move(temporaryPath)), path_(std::move(path))
+NewFile::NewFile(int fd, std::string path, bool replacesOldFile, TemporaryName named)
+    : fd_(fd), path_(std::move(path)), replacesOldFile_(replacesOldFile), named_(std::move(named))
 {
 }
 
 NewFile::NewFile(NewFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      temporaryPath_(std::move(other.temporaryPath_)),
       path_(std::move(other.path_)),
+      replacesOldFile_(other.replacesOldFile_),
+      named_(std::move(other.named_)),
       failed_(other.failed_)
 {
-    other.temporaryPath_.clear();
 }
 
 NewFile::~NewFile()
 {
     if (fd_ >= 0) {
         ::close(fd_);
-    }
-    if (!temporaryPath_.empty()) {
-        ::unlink(temporaryPath_.c_str());
     }
 }
 
@@ -178,14 +233,52 @@ bool NewFile::write(std::string_view bytes)
 WriteOutcome NewFile::commit()
 {
     FileDescriptor file(std::exchange(fd_, -1));
-    if (failed_ || !file.close()) {
+    if (failed_) {
         return WriteOutcome::shortWrite;
     }
-    if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        return WriteOutcome::cannotCreate;
+    if (!named_.empty()) {
+        if (!file.close()) {
+            return WriteOutcome::shortWrite;
+        }
+        return named_.renameTo(path_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
     }
-    temporaryPath_.clear();
-    return WriteOutcome::written;
+
+    // Nothing to replace: the whole file appears under its name in one step.
+    if (!replacesOldFile_) {
+        if (linkUnnamedFile(file.get(), path_)) {
+            if (!file.close()) {
+                ::unlink(path_.c_str());
+                return WriteOutcome::shortWrite;
+            }
+            return WriteOutcome::written;
+        }
+        if (errno != EEXIST) {
+            return WriteOutcome::cannotCreate;
+        }
+    }
+
+    // A rename is the only way over an old file, so the file is linked in under a hidden name
+    // first. Only SIGKILL between the link and the rename can leave that name behind.
+    const TerminationSignalsHeld held;
+    for (int attempt = 0; attempt < hiddenNameAttempts; ++attempt) {
+        std::string hiddenPath = hiddenNameBeside(path_);
+        if (linkUnnamedFile(file.get(), hiddenPath)) {
+            TemporaryName hidden(std::move(hiddenPath));
+            if (!file.close()) {
+                return WriteOutcome::shortWrite;
+            }
+            return hidden.renameTo(path_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
+        }
+        if (errno != EEXIST) {
+            return WriteOutcome::cannotCreate;
+        }
+    }
+    return WriteOutcome::cannotCreate;
+}
+
+void actAsWithoutUnnamedFiles(bool on)
+{
+    actingAsWithoutUnnamedFiles.store(on, std::memory_order_relaxed);
 }
 
 WriteOutcome replaceFile(const std::string& path, std::string_view bytes)

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <optional>
 
+#include "platform/temporary_name.h"
+
 // Whole-file reads and writes and folder creation, the only file calls the batch makes.
 namespace ugf2sgf::platform {
 
@@ -21,9 +23,17 @@ FileRead readWholeFile(const std::string& path, std::size_t sizeLimit);
 
 enum class WriteOutcome { written, cannotCreate, shortWrite };
 
-// A file being written in pieces to replace path. It is made beside its final name and takes that
-// name only in commit(); until then the old file at path is untouched, and one destroyed before
-// its commit leaves nothing behind.
+// A file being written in pieces to replace path. Until commit() it has no name (an unnamed
+// file in path's folder, linked in through /proc/self/fd) and the old file at path is untouched;
+// one destroyed before its commit, or a process killed before it, leaves nothing behind. Where
+// the file system has no unnamed files, or /proc is not mounted, it is a hidden file beside path
+// (".NAME.XXXXXX"), removed when the process is ended by SIGINT, SIGTERM or SIGHUP; only SIGKILL
+// can leave that one behind.
+//
+// Its permissions: those of the old file when path itself is a regular file (without its
+// setuid, setgid and sticky bits), otherwise 0666 less the umask (or what the folder's default
+// ACL gives). A link at path is never followed: the new file replaces the link itself and its
+// target is left as it was. Each NewFile is used by one thread; several may be saved at once.
 class NewFile {
 public:
     // Starts the file, or returns nothing when it cannot be created (a read-only old file, a
@@ -39,20 +49,23 @@ public:
     // Appends bytes; false when not all of them could be written (a full disk).
     bool write(std::string_view bytes);
 
-    // Closes the file and gives it its name, replacing the old file.
+    // Gives the file its name, replacing the old file: an unnamed file is linked in under path
+    // when nothing is there, else under a hidden name renamed over the old file at once (a
+    // SIGKILL in the instant between the two calls is all that can leave the hidden name).
     WriteOutcome commit();
 
 private:
-    NewFile(int fd, std::string temporaryPath, std::string path);
+    NewFile(int fd, std::string path, bool replacesOldFile, TemporaryName named);
     int fd_;
-    std::string temporaryPath_;
     std::string path_;
+    bool replacesOldFile_;
+    TemporaryName named_;  // the hidden file where there are no unnamed files; else empty
     bool failed_ = false;
 };
 
 // Replaces the file's content with bytes, or leaves the old file exactly as it was: the bytes go
-// to a temporary file beside it, which is renamed over the name only once it is whole. An
-// existing file that no one may write (no write permission bit) is read-only and not replaced.
+// to a NewFile, which takes the name only once it is whole. An existing regular file that no
+// one may write (no write permission bit) is read-only and not replaced.
 WriteOutcome replaceFile(const std::string& path, std::string_view bytes);
 
 // True when path names a folder, following symbolic links.

@@ -2,8 +2,11 @@
 // for one fault, and each case checks the exact message, the exit code, and that nothing was
 // lost: every file that was there before is there unchanged, and nothing else appeared (no
 // temporary file of a save) but the outputs the case expects.
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -29,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/file_table.h"
 #include "batch/line_breaks.h"
 #include "conversion/convert_record.h"
 #include "support/temporary_folder.h"
@@ -92,46 +97,121 @@ struct ChildRun {
     std::int64_t peakResidentBytes = 0;
 };
 
-// Between fork and exec only async-signal-safe calls: the limit, the signal disposition (an
-// ignored signal stays ignored across exec) and the standard streams.
-[[noreturn]] void becomeTheProgram(const Pipe& out, const Pipe& err, int input, std::optional<rlim_t> fileSizeLimit)
+// An ordinary user to run the program as, where permissions matter: the tests run as root in CI,
+// and root may write where no one else may.
+struct OrdinaryUser {
+    uid_t uid;
+    gid_t gid;
+    // The program that drops root's privileges before it starts ugf2sgf-cli: setpriv or runuser.
+    std::vector<std::string> switchUser;
+};
+
+// Nothing when the tests do not run as root or neither setpriv nor runuser is there.
+std::optional<OrdinaryUser> ordinaryUser()
 {
-    if (fileSizeLimit) {
-        const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        return std::nullopt;
+    }
+    const std::string uid = std::to_string(nobody->pw_uid);
+    const std::string gid = std::to_string(nobody->pw_gid);
+    for (const char* setpriv : {"/usr/bin/setpriv", "/bin/setpriv"}) {
+        if (::access(setpriv, X_OK) == 0) {
+            return OrdinaryUser{nobody->pw_uid, nobody->pw_gid,
+                                {setpriv, "--reuid=" + uid, "--regid=" + gid, "--clear-groups", "--"}};
+        }
+    }
+    for (const char* runuser : {"/usr/sbin/runuser", "/sbin/runuser"}) {
+        if (::access(runuser, X_OK) == 0) {
+            return OrdinaryUser{nobody->pw_uid, nobody->pw_gid, {runuser, "-u", "nobody", "--"}};
+        }
+    }
+    return std::nullopt;
+}
+
+// Gives the folder and everything in it to the user, links themselves rather than their targets;
+// modes are set again afterwards, since a change of owner takes setuid and setgid bits away.
+void handOver(const fs::path& folder, const OrdinaryUser& user)
+{
+    const auto giveAway = [&user](const fs::path& path) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || ::lchown(path.c_str(), user.uid, user.gid) != 0
+            || (!S_ISLNK(status.st_mode) && ::chmod(path.c_str(), status.st_mode & 07777) != 0)) {
+            throw std::runtime_error("cannot hand over " + path.string());
+        }
+    };
+    giveAway(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        giveAway(entry.path());
+    }
+}
+
+struct RunSettings {
+    std::optional<rlim_t> fileSizeLimit;
+    const OrdinaryUser* user = nullptr;
+};
+
+struct StartedProgram {
+    pid_t child;
+    Pipe out;
+    Pipe err;
+};
+
+// Between fork and exec only async-signal-safe calls: the umask, the limit, the signal
+// disposition (an ignored signal stays ignored across exec) and the standard streams.
+[[noreturn]] void becomeTheProgram(const StartedProgram& started, int input, const RunSettings& settings,
+                                   const std::vector<char*>& arguments)
+{
+    ::umask(022);
+    if (settings.fileSizeLimit) {
+        const rlimit limit{*settings.fileSizeLimit, *settings.fileSizeLimit};
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::sigaction(SIGXFSZ, &ignore, nullptr) != 0) {
             ::_exit(126);
         }
     }
-    if (::dup2(input, STDIN_FILENO) < 0 || ::dup2(out.write.get(), STDOUT_FILENO) < 0
-        || ::dup2(err.write.get(), STDERR_FILENO) < 0) {
+    if (::dup2(input, STDIN_FILENO) < 0 || ::dup2(started.out.write.get(), STDOUT_FILENO) < 0
+        || ::dup2(started.err.write.get(), STDERR_FILENO) < 0) {
         ::_exit(126);
     }
-    const std::string program(cliPath);
-    std::array<char*, 2> arguments{const_cast<char*>(program.c_str()), nullptr};
-    ::execv(program.c_str(), arguments.data());
+    ::execv(arguments[0], arguments.data());
     ::_exit(127);
 }
 
-// Runs ugf2sgf-cli without arguments in the working directory, as a user starting it there.
-ChildRun runProgram(std::optional<rlim_t> fileSizeLimit)
+// Starts ugf2sgf-cli without arguments in the working directory, as a user starting it there.
+StartedProgram startProgram(const RunSettings& settings)
 {
-    Pipe out = makePipe();
-    Pipe err = makePipe();
+    std::vector<std::string> command;
+    if (settings.user != nullptr) {
+        command = settings.user->switchUser;
+    }
+    command.emplace_back(cliPath);
+    std::vector<char*> arguments;
+    for (std::string& argument : command) {
+        arguments.push_back(argument.data());
+    }
+    arguments.push_back(nullptr);
+
+    StartedProgram started{-1, makePipe(), makePipe()};
     const Descriptor input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    const pid_t child = ::fork();
-    if (child < 0) {
+    started.child = ::fork();
+    if (started.child < 0) {
         throw std::runtime_error("cannot fork");
     }
-    if (child == 0) {
-        becomeTheProgram(out, err, input.get(), fileSizeLimit);
+    if (started.child == 0) {
+        becomeTheProgram(started, input.get(), settings, arguments);
     }
-    out.write.reset();
-    err.write.reset();
+    started.out.write.reset();
+    started.err.write.reset();
+    return started;
+}
 
+// Reads what the program writes until it ends, and how it ended.
+ChildRun waitForProgram(StartedProgram& started)
+{
     ChildRun run;
-    std::array<pollfd, 2> streams{{{out.read.get(), POLLIN, 0}, {err.read.get(), POLLIN, 0}}};
+    std::array<pollfd, 2> streams{{{started.out.read.get(), POLLIN, 0}, {started.err.read.get(), POLLIN, 0}}};
     const std::array<std::string*, 2> sinks{&run.out, &run.err};
     const auto deadline = std::chrono::steady_clock::now() + runTimeLimit;
     int streamsOpen = 2;
@@ -139,7 +219,7 @@ ChildRun runProgram(std::optional<rlim_t> fileSizeLimit)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             run.timedOut = true;
-            ::kill(child, SIGKILL);
+            ::kill(started.child, SIGKILL);
             break;
         }
         if (::poll(streams.data(), streams.size(), static_cast<int>(left.count())) <= 0) {
@@ -162,11 +242,17 @@ ChildRun runProgram(std::optional<rlim_t> fileSizeLimit)
 
     int status = 0;
     rusage usage{};
-    while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+    while (::wait4(started.child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.peakResidentBytes = static_cast<std::int64_t>(usage.ru_maxrss) * 1024;  // Linux counts KiB
     return run;
+}
+
+ChildRun runProgram(const RunSettings& settings)
+{
+    StartedProgram started = startProgram(settings);
+    return waitForProgram(started);
 }
 
 // ---- What the folder holds --------------------------------------------------------------------
@@ -197,18 +283,23 @@ std::map<std::string, EntryState> snapshotOf(const fs::path& folder)
         } else if (status.type() == fs::file_type::symlink) {
             state.linkTarget = fs::read_symlink(entry.path()).string();
         }
-        entries.emplace(fs::relative(entry.path(), folder).string(), std::move(state));
+        entries.emplace(entry.path().lexically_relative(folder).string(), std::move(state));
     }
     return entries;
 }
 
+// Every entry that was there is there unchanged, but the outputs that the run replaces; nothing
+// else appeared but the new outputs.
 void expectNothingLost(const std::map<std::string, EntryState>& before, const std::map<std::string, EntryState>& after,
-                       const std::vector<std::string>& newOutputs)
+                       const std::vector<std::string>& newOutputs, const std::vector<std::string>& replacedOutputs = {})
 {
     for (const auto& [path, state] : before) {
         const auto found = after.find(path);
+        const bool replaced = std::ranges::find(replacedOutputs, path) != replacedOutputs.end();
         if (found == after.end()) {
             ADD_FAILURE() << path << " is gone";
+        } else if (replaced) {
+            EXPECT_FALSE(found->second == state) << path << " was not replaced";
         } else {
             EXPECT_TRUE(found->second == state) << path << " was changed";
         }
@@ -292,6 +383,8 @@ struct FaultCase {
     std::string out;
     std::string err;
     std::vector<std::string> newOutputs;
+    std::vector<std::string> replacedOutputs;
+    bool asOrdinaryUser = false;  // where root could do what the user may not
     std::optional<std::int64_t> peakResidentLimit;
     std::function<void()> verify;
 };
@@ -303,6 +396,24 @@ void PrintTo(const FaultCase& fault, std::ostream* stream)
 
 const std::string oneRecordCounted = "UGF Count = 1\n";
 const std::string cannotCreateGameSgf = "ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n";
+
+const std::string oneRecordConverted = "UGF Count = 1\nUGF ==> SGF OK\n";
+
+// A regular file of its own (not a link) with exactly these permissions and this content.
+void expectPlainOutput(const std::string& path, int mode, std::string_view content)
+{
+    const fs::file_status status = fs::symlink_status(path);
+    EXPECT_EQ(status.type(), fs::file_type::regular) << path;
+    EXPECT_EQ(static_cast<int>(status.permissions()), mode) << path;
+    EXPECT_EQ(readFile(path), content) << path;
+}
+
+// The record of the working directory that the batch converts first.
+std::string firstRecordTaken()
+{
+    auto fileTable = std::make_unique<FileTableArray>();
+    return recordsOfTable(".", *fileTable, scanInputs(".", *fileTable)).front().name;
+}
 
 std::vector<FaultCase> faultCases()
 {
@@ -378,6 +489,100 @@ std::vector<FaultCase> faultCases()
         .verify = [] { EXPECT_EQ(readFile("SGF/game.sgf"), smallRecordSgf); },
     });
 
+    // An old output that is a link: the new output replaces the link itself, as a regular file of
+    // 0644 (the umask is 022), and leaves what it led to as it was.
+    cases.push_back({
+        .name = "OldOutputLinkedToASetuidProgram",
+        .arrange = [] {
+            writeFile("game.ugf", smallRecord);
+            fs::create_directory("SGF");
+            writeFile("setuid-program", "#!/bin/sh\necho run as its owner\n");
+            fs::permissions("setuid-program", static_cast<fs::perms>(04755));
+            fs::create_symlink("../setuid-program", "SGF/game.sgf");
+        },
+        .out = oneRecordConverted,
+        .replacedOutputs = {"SGF/game.sgf"},
+        .verify = [] { expectPlainOutput("SGF/game.sgf", 0644, smallRecordSgf); },
+    });
+    cases.push_back({
+        .name = "OldOutputLinkedToDevNull",
+        .arrange = [] {
+            writeFile("game.ugf", smallRecord);
+            fs::create_directory("SGF");
+            fs::create_symlink("/dev/null", "SGF/game.sgf");
+        },
+        .out = oneRecordConverted,
+        .replacedOutputs = {"SGF/game.sgf"},
+        .verify = [] {
+            expectPlainOutput("SGF/game.sgf", 0644, smallRecordSgf);
+            EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+        },
+    });
+    // A regular old output lends its permissions, but not its setuid, setgid or sticky bit.
+    cases.push_back({
+        .name = "OldOutputsWithSetuidSetgidAndStickyBits",
+        .arrange = [] {
+            outputFolderWithOldOutput("a.sgf");
+            for (const auto& [name, mode] : {std::pair{"a", 04755}, std::pair{"b", 02775}, std::pair{"c", 01664}}) {
+                writeFile(std::string(name) + ".ugf", smallRecord);
+                writeFile("SGF/" + std::string(name) + ".sgf", "old");
+                fs::permissions("SGF/" + std::string(name) + ".sgf", static_cast<fs::perms>(mode));
+            }
+        },
+        .out = "UGF Count = 3\nUGF ==> SGF OK\n",
+        .replacedOutputs = {"SGF/a.sgf", "SGF/b.sgf", "SGF/c.sgf"},
+        .asOrdinaryUser = true,
+        .verify = [] {
+            expectPlainOutput("SGF/a.sgf", 0755, smallRecordSgf);
+            expectPlainOutput("SGF/b.sgf", 0775, smallRecordSgf);
+            expectPlainOutput("SGF/c.sgf", 0664, smallRecordSgf);
+        },
+    });
+    // A user without root's privileges: new outputs are linked in, old ones replaced.
+    cases.push_back({
+        .name = "SavedByAnOrdinaryUser",
+        .arrange = [] {
+            writeFile("new.ugf", smallRecord);
+            writeFile("old.ugf", smallRecord);
+            outputFolderWithOldOutput("old.sgf");
+            fs::permissions("SGF/old.sgf", static_cast<fs::perms>(0664));
+        },
+        .out = "UGF Count = 2\nUGF ==> SGF OK\n",
+        .newOutputs = {"SGF/new.sgf"},
+        .replacedOutputs = {"SGF/old.sgf"},
+        .asOrdinaryUser = true,
+        .verify = [] {
+            expectPlainOutput("SGF/new.sgf", 0644, smallRecordSgf);
+            expectPlainOutput("SGF/old.sgf", 0664, smallRecordSgf);
+        },
+    });
+    cases.push_back({
+        .name = "OutputFolderNotWritable",
+        .arrange = [] {
+            writeFile("game.ugf", smallRecord);
+            outputFolderWithOldOutput("game.sgf");
+            fs::permissions("SGF", static_cast<fs::perms>(0555));
+        },
+        .exitCode = 1,
+        .out = oneRecordCounted,
+        .err = cannotCreateGameSgf,
+        .asOrdinaryUser = true,
+    });
+    // Two records with one output name: the first output stays, the second record fails on it.
+    cases.push_back({
+        .name = "TwoRecordsOneOutput",
+        .arrange = [] {
+            writeFile("a.ugf", "[Header]\r\nPlayerB=Lower case\r\n");
+            writeFile("a.UGF", "[Header]\r\nPlayerB=Upper case\r\n");
+            outputFolderWithOldOutput("other.sgf");
+        },
+        .exitCode = 1,
+        .out = "UGF Count = 2\n",
+        .err = "ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n",
+        .newOutputs = {"SGF/a.sgf"},
+        .verify = [] { EXPECT_EQ(readFile("SGF/a.sgf"), convertRecord(readFile(firstRecordTaken()))); },
+    });
+
     FaultCase random{
         .name = "RecordsOfRandomBytes",
         .arrange = [] {
@@ -410,17 +615,24 @@ class FaultMatrix : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
 {
     const FaultCase& fault = GetParam();
+    const std::optional<OrdinaryUser> user = fault.asOrdinaryUser ? ordinaryUser() : std::nullopt;
+    if (fault.asOrdinaryUser && !user) {
+        GTEST_SKIP() << "warning: not run, since it needs an ordinary user, made by setpriv or runuser from root";
+    }
     testing::TemporaryFolder folder;
     fault.arrange();
+    if (user) {
+        handOver(folder.path(), *user);
+    }
     const auto before = snapshotOf(folder.path());
 
-    const ChildRun run = runProgram(fault.fileSizeLimit);
+    const ChildRun run = runProgram({.fileSizeLimit = fault.fileSizeLimit, .user = user ? &*user : nullptr});
 
     ASSERT_FALSE(run.timedOut) << "ugf2sgf-cli did not end within " << runTimeLimit.count() << " s";
     EXPECT_EQ(run.exitCode, fault.exitCode);
     EXPECT_EQ(run.out, fault.out);
     EXPECT_EQ(run.err, fault.err);
-    expectNothingLost(before, snapshotOf(folder.path()), fault.newOutputs);
+    expectNothingLost(before, snapshotOf(folder.path()), fault.newOutputs, fault.replacedOutputs);
     if (fault.peakResidentLimit) {
         EXPECT_LT(run.peakResidentBytes, *fault.peakResidentLimit);
     }
@@ -431,6 +643,116 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrix, ::testing::ValuesIn(faultCases()),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// ---- A save killed ----------------------------------------------------------------------------
+
+// A record whose output (about 9 MB) takes the program a while to write: a million and a half
+// moves, every point of the board in turn.
+const std::string& largeRecord()
+{
+    static const std::string record = [] {
+        const std::string everyPoint = recordOfMoves(19 * 19).substr(std::string_view("[Data]\r\n").size());
+        std::string text = "[Data]\r\n";
+        for (int round = 0; round < 4200; ++round) {
+            text += everyPoint;
+        }
+        return text;
+    }();
+    return record;
+}
+
+// Whether the program has a file of the folder open, as it has while it writes an output. Plain
+// system calls: the sooner a poll is done, the shorter the save it can see.
+bool isSaving(pid_t child, const fs::path& outputFolder)
+{
+    const std::string prefix = outputFolder.string() + "/";
+    const std::string descriptors = "/proc/" + std::to_string(child) + "/fd";
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(descriptors.c_str()), ::closedir);
+    if (!listing) {
+        return false;
+    }
+    std::array<char, PATH_MAX> file{};
+    while (const dirent* descriptor = ::readdir(listing.get())) {
+        const ssize_t length = ::readlinkat(::dirfd(listing.get()), descriptor->d_name, file.data(), file.size());
+        if (length > 0 && std::string_view(file.data(), static_cast<std::size_t>(length)).starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool hasEnded(pid_t child)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
+}
+
+struct KillMoment {
+    bool overAnOldOutput;
+    int millisecondsIntoTheSave;  // after the program was first seen with its output open
+};
+
+void PrintTo(const KillMoment& moment, std::ostream* stream)
+{
+    *stream << (moment.overAnOldOutput ? "over an old output, " : "a new output, ") << moment.millisecondsIntoTheSave
+            << " ms into the save";
+}
+
+class SaveKilled : public ::testing::TestWithParam<KillMoment> {};
+
+// SIGKILL at several moments of a large save: the SGF folder holds nothing but finished outputs,
+// the old ones as they were or the new one whole.
+TEST_P(SaveKilled, LeavesNoFileButFinishedOutputs)
+{
+    const KillMoment moment = GetParam();
+
+    // A run that ends before its save is seen, on a busy machine, is run again.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        testing::TemporaryFolder folder;
+        writeFile("large.ugf", largeRecord());
+        outputFolderWithOldOutput(moment.overAnOldOutput ? "large.sgf" : "other.sgf");
+        const auto before = snapshotOf(folder.path());
+        const fs::path outputFolder = fs::canonical("SGF");
+
+        StartedProgram started = startProgram({});
+        std::optional<std::chrono::steady_clock::time_point> saveSeen;
+        bool killed = false;
+        while (!killed && !hasEnded(started.child)) {
+            if (!saveSeen && isSaving(started.child, outputFolder)) {
+                saveSeen = std::chrono::steady_clock::now();
+            }
+            if (saveSeen && std::chrono::steady_clock::now() - *saveSeen >= std::chrono::milliseconds(moment.millisecondsIntoTheSave)) {
+                killed = ::kill(started.child, SIGKILL) == 0;
+            }
+        }
+        const ChildRun run = waitForProgram(started);
+        if (!saveSeen) {
+            continue;
+        }
+
+        const auto after = snapshotOf(folder.path());
+        const auto output = after.find("SGF/large.sgf");
+        const bool finished = output != after.end() && !(before.contains("SGF/large.sgf") && output->second == before.at("SGF/large.sgf"));
+        if (finished) {  // the kill came after the save
+            EXPECT_EQ(readFile("SGF/large.sgf"), convertRecord(withCrLfLineBreaks(largeRecord())));
+            expectNothingLost(before, after, moment.overAnOldOutput ? std::vector<std::string>{} : std::vector<std::string>{"SGF/large.sgf"},
+                              moment.overAnOldOutput ? std::vector<std::string>{"SGF/large.sgf"} : std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(run.exitCode, 128 + SIGKILL);
+            expectNothingLost(before, after, {});
+        }
+        return;
+    }
+    FAIL() << "the program was never caught writing its output";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SaveKilled,
+                         ::testing::Values(KillMoment{false, 0}, KillMoment{false, 1}, KillMoment{false, 5},
+                                           KillMoment{true, 0}, KillMoment{true, 1}, KillMoment{true, 5}),
+                         [](const ::testing::TestParamInfo<KillMoment>& info) {
+                             return std::string(info.param.overAnOldOutput ? "OverAnOldOutput" : "NewOutput")
+                                 + std::to_string(info.param.millisecondsIntoTheSave) + "MillisecondsIntoTheSave";
+                         });
 
 }  // namespace
 }  // namespace ugf2sgf

@@ -7,9 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/file_io_test_switch.h"
 #include "support/temporary_folder.h"
 
 namespace ugf2sgf::platform {
@@ -57,9 +64,39 @@ TEST(ReadWholeFile, RefusesAFileOverTheLimitWithoutReadingIt)
     EXPECT_TRUE(huge.bytes.empty());
 }
 
-TEST(ReplaceFile, WritesExactlyTheBytesOverAnyOldContent)
+// Every save runs twice: with an unnamed file, as on the usual file systems, and with the hidden
+// named file of a file system that has none.
+enum class SaveKind { unnamed, named };
+
+std::string nameOf(const ::testing::TestParamInfo<SaveKind>& info)
 {
-    testing::TemporaryFolder folder;
+    return info.param == SaveKind::unnamed ? "UnnamedFile" : "NamedFile";
+}
+
+class ReplaceFile : public ::testing::TestWithParam<SaveKind> {
+protected:
+    void SetUp() override { actAsWithoutUnnamedFiles(GetParam() == SaveKind::named); }
+    void TearDown() override { actAsWithoutUnnamedFiles(false); }
+
+    testing::TemporaryFolder folder_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, ReplaceFile, ::testing::Values(SaveKind::unnamed, SaveKind::named), nameOf);
+
+// The umask of the test, put back when it ends.
+class Umask {
+public:
+    explicit Umask(mode_t mask) : previous_(::umask(mask)) {}
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+    ~Umask() { ::umask(previous_); }
+
+private:
+    mode_t previous_;
+};
+
+TEST_P(ReplaceFile, WritesExactlyTheBytesOverAnyOldContent)
+{
     fs::create_directory("SGF");
     testing::writeFile("SGF/game.sgf", std::string(1000, 'x'));
     for (const std::string_view bytes : {std::string_view("(;GM[1]\r\n)"), std::string_view()}) {
@@ -69,24 +106,71 @@ TEST(ReplaceFile, WritesExactlyTheBytesOverAnyOldContent)
     }
 }
 
-TEST(ReplaceFile, GivesANewFileTheUsualPermissionsAndKeepsAnOldFilesOwn)
+TEST_P(ReplaceFile, GivesANewFileTheUsualPermissionsAndKeepsAnOldFilesOwn)
 {
-    testing::TemporaryFolder folder;
-    const mode_t mask = ::umask(022);
+    const Umask mask(022);
     EXPECT_EQ(replaceFile("new.sgf", "x"), WriteOutcome::written);
     testing::writeFile("old.sgf", "x");
     fs::permissions("old.sgf", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
     EXPECT_EQ(replaceFile("old.sgf", "y"), WriteOutcome::written);
-    ::umask(mask);
     EXPECT_EQ(fs::status("new.sgf").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(fs::status("old.sgf").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+
+    const Umask strict(027);
+    EXPECT_EQ(replaceFile("private.sgf", "x"), WriteOutcome::written);
+    EXPECT_EQ(fs::status("private.sgf").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST(ReplaceFile, CannotCreateAndLeavesEverythingAsItWas)
+// Only a regular file at the name itself lends its mode, and never its setuid, setgid or sticky
+// bit; anything else there (a link, wherever it leads, or a FIFO) is replaced by a file of 0666
+// less the umask, and what a link leads to is left exactly as it was.
+TEST_P(ReplaceFile, TakesPermissionsOnlyFromARegularFileAtTheNameItself)
 {
-    testing::TemporaryFolder folder;
+    const Umask mask(022);
+    testing::writeFile("setuid-program", "#!/bin/sh\n");
+    fs::permissions("setuid-program", static_cast<fs::perms>(04755));
+    testing::writeFile("readonly.txt", "keep me");
+    fs::permissions("readonly.txt", fs::perms::owner_read);
+    fs::create_directory("folder");
+    const auto modeOf = [](const char* path) { return static_cast<int>(fs::symlink_status(path).permissions()); };
+    const int setuidProgramMode = modeOf("setuid-program");
+    ASSERT_EQ(setuidProgramMode, 04755);
+
+    struct Case {
+        const char* name;
+        std::function<void(const char* path)> make;
+        int mode;
+    };
+    const Case cases[] = {
+        {"setuid.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(04755)); }, 0755},
+        {"setgid.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(02775)); }, 0775},
+        {"sticky.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(01666)); }, 0666},
+        {"to-setuid.sgf", [](const char* path) { fs::create_symlink("setuid-program", path); }, 0644},
+        {"to-dev-null.sgf", [](const char* path) { fs::create_symlink("/dev/null", path); }, 0644},
+        {"to-readonly.sgf", [](const char* path) { fs::create_symlink("readonly.txt", path); }, 0644},
+        {"to-folder.sgf", [](const char* path) { fs::create_symlink("folder", path); }, 0644},
+        {"dangling.sgf", [](const char* path) { fs::create_symlink("nowhere", path); }, 0644},
+        {"fifo.sgf", [](const char* path) { ASSERT_EQ(::mkfifo(path, 0666), 0); }, 0644},
+    };
+    for (const Case& c : cases) {
+        c.make(c.name);
+        EXPECT_EQ(replaceFile(c.name, "new"), WriteOutcome::written) << c.name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.name))) << c.name;
+        EXPECT_EQ(modeOf(c.name), c.mode) << c.name;
+        EXPECT_EQ(testing::readFile(c.name), "new") << c.name;
+    }
+    EXPECT_EQ(modeOf("setuid-program"), setuidProgramMode);
+    EXPECT_EQ(testing::readFile("setuid-program"), "#!/bin/sh\n");
+    EXPECT_EQ(testing::readFile("readonly.txt"), "keep me");
+    EXPECT_TRUE(fs::is_directory("folder") && fs::is_empty("folder"));
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    EXPECT_EQ(entriesIn("."), std::size(cases) + 3) << "a temporary file was left behind";
+}
+
+TEST_P(ReplaceFile, CannotCreateAndLeavesEverythingAsItWas)
+{
     fs::create_directory("SGF");
     testing::writeFile("SGF/readonly.sgf", "old");
     fs::permissions("SGF/readonly.sgf", fs::perms::owner_read | fs::perms::group_read);
@@ -101,9 +185,8 @@ TEST(ReplaceFile, CannotCreateAndLeavesEverythingAsItWas)
 }
 
 // A full disk, made portably: a child process may not write files past 4 KiB.
-TEST(ReplaceFile, AShortWriteLeavesTheOldFileWholeAndNoTemporaryFile)
+TEST_P(ReplaceFile, AShortWriteLeavesTheOldFileWholeAndNoTemporaryFile)
 {
-    testing::TemporaryFolder folder;
     testing::writeFile("game.sgf", "old content");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -119,6 +202,131 @@ TEST(ReplaceFile, AShortWriteLeavesTheOldFileWholeAndNoTemporaryFile)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not report a short write";
     EXPECT_EQ(testing::readFile("game.sgf"), "old content");
     EXPECT_EQ(entriesIn("."), 1u) << "a temporary file was left behind";
+}
+
+TEST_P(ReplaceFile, NewFileTakesItsNameOnlyWhenCommittedAndLeavesNothingUncommitted)
+{
+    testing::writeFile("old.sgf", "old");
+    {
+        auto abandoned = NewFile::create("old.sgf");
+        ASSERT_TRUE(abandoned);
+        EXPECT_TRUE(abandoned->write("part"));
+    }
+    EXPECT_EQ(testing::readFile("old.sgf"), "old");
+    EXPECT_EQ(entriesIn("."), 1u) << "an abandoned file was left behind";
+
+    auto file = NewFile::create("new.sgf");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->write("(;GM[1]"));
+    EXPECT_TRUE(file->write("FF[1])"));
+    EXPECT_FALSE(fs::exists("new.sgf"));
+    EXPECT_EQ(file->commit(), WriteOutcome::written);
+    EXPECT_EQ(testing::readFile("new.sgf"), "(;GM[1]FF[1])");
+    EXPECT_EQ(entriesIn("."), 2u);
+}
+
+// A file that appears at the name during the save, where there was none, is replaced as an old
+// one would be.
+TEST_P(ReplaceFile, NewFileReplacesAFileThatAppearedAtItsNameMeanwhile)
+{
+    auto file = NewFile::create("game.sgf");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->write("new"));
+    testing::writeFile("game.sgf", "made meanwhile");
+    EXPECT_EQ(file->commit(), WriteOutcome::written);
+    EXPECT_EQ(testing::readFile("game.sgf"), "new");
+    EXPECT_EQ(entriesIn("."), 1u) << "a temporary file was left behind";
+}
+
+// Saves from several threads at once into one folder, half of them over old files.
+TEST_P(ReplaceFile, SavesFromSeveralThreadsAtOnce)
+{
+    constexpr int threadCount = 8;
+    constexpr int savesPerThread = 40;
+    const auto pathOf = [](int thread, int save) { return "t" + std::to_string(thread) + "-" + std::to_string(save) + ".sgf"; };
+    for (int thread = 0; thread < threadCount; ++thread) {
+        for (int save = 0; save < savesPerThread; save += 2) {
+            testing::writeFile(pathOf(thread, save), "old");
+        }
+    }
+    std::atomic<int> failures{0};
+    {
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < threadCount; ++thread) {
+            threads.emplace_back([&, thread] {
+                for (int save = 0; save < savesPerThread; ++save) {
+                    if (replaceFile(pathOf(thread, save), pathOf(thread, save)) != WriteOutcome::written) {
+                        ++failures;
+                    }
+                }
+            });
+        }
+    }
+    EXPECT_EQ(failures.load(), 0);
+    for (int thread = 0; thread < threadCount; ++thread) {
+        for (int save = 0; save < savesPerThread; ++save) {
+            EXPECT_EQ(testing::readFile(pathOf(thread, save)), pathOf(thread, save));
+        }
+    }
+    EXPECT_EQ(entriesIn("."), static_cast<std::size_t>(threadCount * savesPerThread)) << "a temporary file was left behind";
+}
+
+// A process ended by a signal in the middle of a save: a child starts the save over an old file,
+// writes part of it, says so through a pipe and waits to be ended.
+struct EndedSave {
+    SaveKind kind;
+    int signal;
+};
+
+class SaveEndedBySignal : public ::testing::TestWithParam<EndedSave> {};
+
+INSTANTIATE_TEST_SUITE_P(Saves, SaveEndedBySignal,
+                         ::testing::Values(EndedSave{SaveKind::unnamed, SIGKILL}, EndedSave{SaveKind::unnamed, SIGTERM},
+                                           EndedSave{SaveKind::named, SIGINT}, EndedSave{SaveKind::named, SIGTERM},
+                                           EndedSave{SaveKind::named, SIGHUP}),
+                         [](const ::testing::TestParamInfo<EndedSave>& info) {
+                             return std::string(info.param.kind == SaveKind::unnamed ? "UnnamedFile" : "NamedFile")
+                                 + sigabbrev_np(info.param.signal);
+                         });
+
+TEST_P(SaveEndedBySignal, LeavesTheOldFileAndNothingElse)
+{
+    const EndedSave ended = GetParam();
+    testing::TemporaryFolder folder;
+    fs::create_directory("SGF");
+    testing::writeFile("SGF/game.sgf", "old");
+    std::array<int, 2> ready{};
+    ASSERT_EQ(::pipe(ready.data()), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        actAsWithoutUnnamedFiles(ended.kind == SaveKind::named);
+        auto file = NewFile::create("./SGF/game.sgf");
+        const bool started = file && file->write(std::string(1 << 20, 'n'));
+        const char said = started ? 's' : 'f';
+        if (::write(ready[1], &said, 1) != 1 || !started) {
+            ::_exit(1);
+        }
+        for (;;) {
+            ::pause();
+        }
+    }
+    ::close(ready[1]);
+    char said = 0;
+    const bool heard = ::read(ready[0], &said, 1) == 1;
+    ::close(ready[0]);
+    // While the child waits: the named file is there to be removed, the unnamed one is not seen.
+    const std::size_t entriesDuringTheSave = entriesIn("SGF");
+    ::kill(child, ended.signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    ASSERT_TRUE(heard && said == 's') << "the child could not start its save";
+    EXPECT_EQ(entriesDuringTheSave, ended.kind == SaveKind::named ? 2u : 1u);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child was not ended by its signal";
+    EXPECT_EQ(WTERMSIG(status), ended.signal);
+    EXPECT_EQ(testing::readFile("SGF/game.sgf"), "old");
+    EXPECT_EQ(entriesIn("SGF"), 1u) << "a temporary file was left behind";
 }
 
 TEST(Folders, CreateFolderMakesAFolderThatFolderExistsSees)

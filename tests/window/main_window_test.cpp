@@ -271,21 +271,24 @@ private slots:
         QCOMPARE(sight.standardButtons, static_cast<int>(QMessageBox::Ok));
         QCOMPARE(sight.buttonCount, 1);
         QVERIFY(sight.applicationModal);
-        QCOMPARE(lookWithBoxOpen.label, QByteArray("Wait a moment..."));
-        // Interrupted: the busy look stays, but the window takes input again.
-        const Look look = lookOf(*Form1);
-        QCOMPARE(look.label, QByteArray("Wait a moment..."));
-        QCOMPARE(look.button, QByteArray("UGF ==> SGF"));
-        QVERIFY(look.buttonEnabled);
-        QVERIFY(look.hourGlass);
-        QCOMPARE(Form1->application().screen().cursor(), crHourGlass);
+        // Nothing runs once the batch has stopped: from the box on, the window looks as before the
+        // click and takes input again.
+        const Look beforeTheClick{"UGF Count = 3", "UGF ==> SGF", true, false};
+        for (const Look& look : {lookWithBoxOpen, lookOf(*Form1)}) {
+            QCOMPARE(look.label, beforeTheClick.label);
+            QCOMPARE(look.button, beforeTheClick.button);
+            QCOMPARE(look.buttonEnabled, beforeTheClick.buttonEnabled);
+            QCOMPARE(look.hourGlass, beforeTheClick.hourGlass);
+        }
+        QCOMPARE(Form1->application().screen().cursor(), crDefault);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         for (int slot = 0; slot < 3; ++slot) {
             const QString output = QString::fromStdString(outputNameFor(names[static_cast<std::size_t>(slot)]));
             QVERIFY2(QFileInfo::exists(output) == (slot > goneSlot), qPrintable(output));
         }
 
-        // The next click runs the whole table again, from its last slot.
+        // With the record back, the next click runs the whole table again, from its last slot.
         writeFile(gone, sampleRecord("back", "again"));
         for (const QString& output : QDir("SGF").entryList(QDir::Files)) {
             QVERIFY(QFile::remove("SGF/" + output));

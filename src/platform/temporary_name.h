@@ -1,0 +1,55 @@
+#pragma once
+
+#include <signal.h>
+
+#include <string>
+
+// Files under a temporary name that must not outlive the save that made them, even when the
+// process is ended by a signal in the middle of it.
+namespace ugf2sgf::platform {
+
+// Holds SIGINT, SIGTERM and SIGHUP back from the calling thread while it lives: a file made under
+// a temporary name and its TemporaryName, or its rename and the end of its TemporaryName, then
+// happen as one step for a signal aimed at this thread.
+class TerminationSignalsHeld {
+public:
+    TerminationSignalsHeld();
+    TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
+    TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+    ~TerminationSignalsHeld();
+
+private:
+    sigset_t previous_{};
+};
+
+// A file just made under a temporary path: removed when this object is destroyed unless it was
+// renamed, and removed by a signal handler if SIGINT, SIGTERM or SIGHUP ends the process first.
+// The handler, installed with the first TemporaryName for each of these signals that still has
+// its default action, can only do async-signal-safe work: it removes the paths of a fixed table
+// (relative paths from the working directory, which the tool never changes), then ends the
+// process by the same signal. A signal the process ignores or handles itself is left so. When
+// the table is full (more saves at once than it holds), a path is still removed by the
+// destructor but not on a signal.
+class TemporaryName {
+public:
+    TemporaryName() = default;
+    explicit TemporaryName(std::string path);
+    TemporaryName(TemporaryName&& other) noexcept;
+    TemporaryName& operator=(TemporaryName&& other) noexcept;
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    ~TemporaryName();
+
+    bool empty() const { return path_.empty(); }
+    const std::string& path() const { return path_; }
+
+    // Renames the file over target; on success the file is no longer temporary and is kept.
+    bool renameTo(const std::string& target);
+
+private:
+    void release();
+    std::string path_;
+    int slot_ = -1;
+};
+
+}  // namespace ugf2sgf::platform
