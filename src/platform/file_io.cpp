@@ -75,8 +75,13 @@ bool writeAll(int fd, std::string_view bytes)
 
 mode_t modeForNewFile()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    // The umask is read by setting it and back: once, since saves on other threads must not
+    // meet the 0 set in between.
+    static const mode_t mask = [] {
+        const mode_t found = ::umask(0);
+        ::umask(found);
+        return found;
+    }();
     return 0666 & ~mask;
 }
 
