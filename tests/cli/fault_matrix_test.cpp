@@ -4,6 +4,7 @@
 // temporary file of a save) but the outputs the case expects.
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -92,9 +93,18 @@ struct ChildRun {
     std::int64_t peakResidentBytes = 0;
 };
 
+// How the child is started: its command line (the program, or a tool that runs it as another
+// user), a file size limit, and standard output on /dev/full instead of a pipe.
+struct Launch {
+    std::vector<std::string> command;
+    std::optional<rlim_t> fileSizeLimit;
+    bool outputToFullDevice = false;
+};
+
 // Between fork and exec only async-signal-safe calls: the limit, the signal disposition (an
 // ignored signal stays ignored across exec) and the standard streams.
-[[noreturn]] void becomeTheProgram(const Pipe& out, const Pipe& err, int input, std::optional<rlim_t> fileSizeLimit)
+[[noreturn]] void becomeTheProgram(const Pipe& out, const Pipe& err, int input, int fullDevice,
+                                   std::optional<rlim_t> fileSizeLimit, const std::vector<char*>& command)
 {
     if (fileSizeLimit) {
         const rlimit limit{*fileSizeLimit, *fileSizeLimit};
@@ -104,28 +114,35 @@ struct ChildRun {
             ::_exit(126);
         }
     }
-    if (::dup2(input, STDIN_FILENO) < 0 || ::dup2(out.write.get(), STDOUT_FILENO) < 0
+    if (::dup2(input, STDIN_FILENO) < 0 || ::dup2(fullDevice >= 0 ? fullDevice : out.write.get(), STDOUT_FILENO) < 0
         || ::dup2(err.write.get(), STDERR_FILENO) < 0) {
         ::_exit(126);
     }
-    const std::string program(cliPath);
-    std::array<char*, 2> arguments{const_cast<char*>(program.c_str()), nullptr};
-    ::execv(program.c_str(), arguments.data());
+    ::execv(command[0], command.data());
     ::_exit(127);
 }
 
-// Runs ugf2sgf-cli without arguments in the working directory, as a user starting it there.
-ChildRun runProgram(std::optional<rlim_t> fileSizeLimit)
+// Runs the command in the working directory, as a user starting ugf2sgf-cli there.
+ChildRun runProgram(const Launch& launch)
 {
+    std::vector<char*> command;
+    for (const std::string& argument : launch.command) {
+        command.push_back(const_cast<char*>(argument.c_str()));
+    }
+    command.push_back(nullptr);
     Pipe out = makePipe();
     Pipe err = makePipe();
     const Descriptor input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const Descriptor fullDevice(launch.outputToFullDevice ? ::open("/dev/full", O_WRONLY | O_CLOEXEC) : -1);
+    if (launch.outputToFullDevice && fullDevice.get() < 0) {
+        throw std::runtime_error("cannot open /dev/full");
+    }
     const pid_t child = ::fork();
     if (child < 0) {
         throw std::runtime_error("cannot fork");
     }
     if (child == 0) {
-        becomeTheProgram(out, err, input.get(), fileSizeLimit);
+        becomeTheProgram(out, err, input.get(), fullDevice.get(), launch.fileSizeLimit, command);
     }
     out.write.reset();
     err.write.reset();
@@ -183,15 +200,17 @@ struct EntryState {
 constexpr std::uintmax_t contentLimit = std::uintmax_t{1} << 20;
 
 // Every entry under the folder by its relative path; links are not followed, FIFOs not opened.
+// A folder or file that the test itself may not read (when it runs as a user other than root)
+// is taken without its entries or content.
 std::map<std::string, EntryState> snapshotOf(const fs::path& folder)
 {
     std::map<std::string, EntryState> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied)) {
         const fs::file_status status = entry.symlink_status();
         EntryState state{status.type(), status.permissions()};
         if (status.type() == fs::file_type::regular) {
             state.size = entry.file_size();
-            if (state.size <= contentLimit) {
+            if (state.size <= contentLimit && ::access(entry.path().c_str(), R_OK) == 0) {
                 state.content = readFile(entry.path());
             }
         } else if (status.type() == fs::file_type::symlink) {
@@ -287,6 +306,10 @@ std::string randomRecord(int n)
 struct FaultCase {
     std::string name;
     std::function<void()> arrange;
+    std::vector<std::string> arguments;
+    // Run as a user other than root, where permissions matter: the folder is handed to that user.
+    bool asUnprivilegedUser = false;
+    bool outputToFullDevice = false;
     std::optional<rlim_t> fileSizeLimit;
     int exitCode = 0;
     std::string out;
@@ -302,6 +325,8 @@ void PrintTo(const FaultCase& fault, std::ostream* stream)
 }
 
 const std::string oneRecordCounted = "UGF Count = 1\n";
+const std::string longestName = std::string(195, 'a') + ".ugf";  // 199 bytes, a slot's limit
+const std::string nameTooLong = std::string(196, 'b') + ".ugf";
 const std::string cannotCreateGameSgf = "ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n";
 
 std::vector<FaultCase> faultCases()
@@ -378,6 +403,89 @@ std::vector<FaultCase> faultCases()
         .verify = [] { EXPECT_EQ(readFile("SGF/game.sgf"), smallRecordSgf); },
     });
 
+    cases.push_back({
+        .name = "FolderThatCannotBeListed",
+        .arrange = [] {
+            fs::create_directory("locked");
+            writeFile("locked/game.ugf", smallRecord);
+            fs::permissions("locked", fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec
+                                          | fs::perms::others_exec);
+        },
+        .arguments = {"locked"},
+        .asUnprivilegedUser = true,
+        .exitCode = 1,
+        .out = "",
+        .err = "ugf2sgf-cli: cannot list the folder locked\n",
+    });
+    cases.push_back({
+        .name = "RecordNameOf200Bytes",
+        .arrange = [] {
+            writeFile(longestName, smallRecord);
+            writeFile(nameTooLong, smallRecord);
+            outputFolderWithOldOutput("other.sgf");
+        },
+        .exitCode = 1,
+        .out = "UGF Count = 1\nUGF ==> SGF: 1 converted, 0 failed, 1 passed over\n",
+        .err = "ugf2sgf-cli: passed over " + nameTooLong + ": its name is 200 bytes or longer\n",
+        .newOutputs = {"SGF/" + longestName.substr(0, longestName.size() - 3) + "sgf"},
+    });
+    cases.push_back({
+        .name = "ControlBytesInAName",
+        .arrange = [] {
+            fs::create_symlink("gone.ugf", "a\x1b]0;owned\x07\r\n\x7f.ugf");
+            outputFolderWithOldOutput("other.sgf");
+        },
+        .exitCode = 1,
+        .out = oneRecordCounted,
+        .err = "ﾌｧｲﾙ a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf は開けません.\n",
+    });
+    cases.push_back({
+        .name = "StandardOutputThatCannotBeWritten",
+        .arrange = [] { writeFile("game.ugf", smallRecord); },
+        .outputToFullDevice = true,
+        .exitCode = 1,
+        .out = "",
+        .err = "ugf2sgf-cli: cannot write to standard output\n",
+        .newOutputs = {"SGF", "SGF/game.sgf"},
+        .verify = [] { EXPECT_EQ(readFile("SGF/game.sgf"), smallRecordSgf); },
+    });
+    cases.push_back({
+        .name = "TreeWithADanglingLinkAnUnreadableRecordAndAFolderThatCannotBeListed",
+        .arrange = [] {
+            writeFile("first.ugf", smallRecord);
+            outputFolderWithOldOutput("other.sgf");
+            fs::create_directories("games/2020");
+            fs::create_directories("games/2021");
+            fs::create_directories("games/locked");
+            fs::create_directories("games/.hidden");
+            writeFile("games/2020/a.ugf", smallRecord);
+            fs::create_symlink("moved-away.ugf", "games/2020/gone.ugf");
+            writeFile("games/2020/secret.ugf", smallRecord);
+            fs::permissions("games/2020/secret.ugf", fs::perms::none);
+            writeFile("games/2021/b.ugf", smallRecord);
+            writeFile("games/2021/" + nameTooLong, smallRecord);
+            writeFile("games/locked/c.ugf", smallRecord);
+            fs::permissions("games/locked", fs::perms::owner_write | fs::perms::owner_exec);
+            writeFile("games/.hidden/d.ugf", smallRecord);
+            fs::create_directory_symlink("2021", "games/link");
+        },
+        .arguments = {"-r", "-j", "2"},
+        .asUnprivilegedUser = true,
+        .exitCode = 1,
+        .out = "UGF Count = 5\nUGF ==> SGF: 3 converted, 3 failed, 1 passed over\n",
+        .err = "ugf2sgf-cli: cannot list the folder games/locked\n"
+               "ugf2sgf-cli: passed over games/2021/" + nameTooLong + ": its name is 200 bytes or longer\n"
+               "games/2020/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n"
+               "games/2020/secret.ugf: ﾌｧｲﾙ secret.ugf は開けません.\n",
+        .newOutputs = {"SGF/first.sgf", "games/2020/SGF", "games/2020/SGF/a.sgf", "games/2021/SGF",
+                       "games/2021/SGF/b.sgf"},
+        .verify = [] {
+            for (const char* output : {"SGF/first.sgf", "games/2020/SGF/a.sgf", "games/2021/SGF/b.sgf"}) {
+                EXPECT_EQ(readFile(output), smallRecordSgf) << output;
+            }
+        },
+    });
+
     FaultCase random{
         .name = "RecordsOfRandomBytes",
         .arrange = [] {
@@ -405,6 +513,50 @@ std::vector<FaultCase> faultCases()
     return cases;
 }
 
+// A user other than root to run the program as, and the command that starts it as that user.
+struct UnprivilegedUser {
+    uid_t uid;
+    gid_t gid;
+    std::vector<std::string> commandPrefix;
+};
+
+std::optional<UnprivilegedUser> unprivilegedUser()
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) {
+        return std::nullopt;
+    }
+    UnprivilegedUser user{nobody->pw_uid, nobody->pw_gid, {}};
+    for (const char* setpriv : {"/usr/bin/setpriv", "/bin/setpriv"}) {
+        if (::access(setpriv, X_OK) == 0) {
+            user.commandPrefix = {setpriv, "--reuid=" + std::to_string(user.uid), "--regid=" + std::to_string(user.gid),
+                                  "--clear-groups"};
+            return user;
+        }
+    }
+    for (const char* runuser : {"/usr/sbin/runuser", "/sbin/runuser"}) {
+        if (::access(runuser, X_OK) == 0) {
+            user.commandPrefix = {runuser, "-u", "nobody", "--"};
+            return user;
+        }
+    }
+    return std::nullopt;
+}
+
+// Gives the folder and everything in it, links themselves included, to the user.
+void handOver(const fs::path& folder, const UnprivilegedUser& user)
+{
+    const auto give = [&user](const fs::path& path) {
+        if (::fchownat(AT_FDCWD, path.c_str(), user.uid, user.gid, AT_SYMLINK_NOFOLLOW) != 0) {
+            throw std::runtime_error("cannot hand " + path.string() + " over");
+        }
+    };
+    give(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        give(entry.path());
+    }
+}
+
 class FaultMatrix : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
@@ -412,9 +564,21 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
     const FaultCase& fault = GetParam();
     testing::TemporaryFolder folder;
     fault.arrange();
+    Launch launch{.fileSizeLimit = fault.fileSizeLimit, .outputToFullDevice = fault.outputToFullDevice};
+    if (fault.asUnprivilegedUser && ::geteuid() == 0) {
+        const auto user = unprivilegedUser();
+        if (!user) {
+            GTEST_SKIP() << "warning: neither setpriv nor runuser can run ugf2sgf-cli as the user nobody, "
+                            "and as root the permissions of this case do not hold";
+        }
+        handOver(folder.path(), *user);
+        launch.command = user->commandPrefix;
+    }
+    launch.command.emplace_back(cliPath);
+    launch.command.insert(launch.command.end(), fault.arguments.begin(), fault.arguments.end());
     const auto before = snapshotOf(folder.path());
 
-    const ChildRun run = runProgram(fault.fileSizeLimit);
+    const ChildRun run = runProgram(launch);
 
     ASSERT_FALSE(run.timedOut) << "ugf2sgf-cli did not end within " << runTimeLimit.count() << " s";
     EXPECT_EQ(run.exitCode, fault.exitCode);
