@@ -106,7 +106,8 @@ figure memory "peak $((m_peak_kb / 1024)) MiB resident for a 100 MB record" \
   "$(ratio "$((m_peak_kb * 1024))" "$large_bytes")" 3.5
 
 # A tree of 20,000 records of about 3 KB in 200 folders: ugf2sgf-cli -r on every core against
-# cp -r of the tree, and -j 2 against -j 1, side by side in each round.
+# cp -r of the tree (the records alone, no outputs of an earlier run), and -j 2 against -j 1,
+# side by side in each round.
 "$make_records" tree "$work/tree" 200 20000 250
 fresh_tree_outputs() {
   find "$work/tree" -name SGF -type d -prune -exec rm -rf {} +
@@ -115,6 +116,7 @@ cli_tree=() cp_tree=() cli_tree_j1=() cli_tree_j2=()
 for round in $(seq 0 "$repetitions"); do
   fresh_tree_outputs
   timed cli_tree "$cli" -r "$work/tree"
+  fresh_tree_outputs
   rm -rf "$work/tree-copy"
   timed cp_tree cp -r "$work/tree" "$work/tree-copy"
   fresh_tree_outputs
