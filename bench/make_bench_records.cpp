@@ -1,6 +1,9 @@
 // Writes benchmark inputs:
 //   make_bench_records batch FOLDER COUNT MOVES   COUNT full records FOLDER/0001.ugf ... of MOVES moves
 //   make_bench_records moves FILE BYTES           one record of move lines, BYTES bytes long
+//   make_bench_records tree FOLDER FOLDERS COUNT MOVES
+//                                                 COUNT full records of MOVES moves spread evenly
+//                                                 over FOLDERS folders FOLDER/001 ... as in batch
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -48,6 +51,19 @@ bool writeBatch(const std::filesystem::path& folder, std::size_t count, std::siz
     return true;
 }
 
+bool writeTree(const std::filesystem::path& folder, std::size_t folders, std::size_t count, std::size_t moves)
+{
+    for (std::size_t n = 1; n <= folders; ++n) {
+        std::array<char, 16> name{};
+        std::snprintf(name.data(), name.size(), "%03zu", n);
+        const std::size_t before = count * (n - 1) / folders;
+        if (!writeBatch(folder / name.data(), count * n / folders - before, moves)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,8 +77,15 @@ int main(int argc, char** argv)
     } else if (arguments.size() == 3 && arguments[0] == "moves") {
         const auto bytes = number(arguments[2]);
         written = bytes && write(std::string(arguments[1]), ugf2sgf::bench::recordOfMoves(*bytes));
+    } else if (arguments.size() == 5 && arguments[0] == "tree") {
+        const auto folders = number(arguments[2]);
+        const auto count = number(arguments[3]);
+        const auto moves = number(arguments[4]);
+        written = folders && *folders > 0 && count && moves
+               && writeTree(std::string(arguments[1]), *folders, *count, *moves);
     } else {
-        std::cerr << "usage: make_bench_records batch FOLDER COUNT MOVES | moves FILE BYTES\n";
+        std::cerr << "usage: make_bench_records batch FOLDER COUNT MOVES | moves FILE BYTES"
+                     " | tree FOLDER FOLDERS COUNT MOVES\n";
         return 2;
     }
     if (!written) {

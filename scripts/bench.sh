@@ -123,4 +123,39 @@ echo "== The UTF-8 output against the default output (medians of $repetitions ru
 figure utf8 "500 x 3 KB: --utf8 $(ms "$m_utf8_batch"), default $(ms "$m_default_batch")" \
   "$(ratio "$m_utf8_batch" "$m_default_batch")" 1.3
 
+# A tree of 20,000 records of about 3 KB in 200 folders: ugf2sgf-cli -r on every core against
+# cp -r of the tree (the records alone, no outputs of an earlier run), and -j 2 against -j 1,
+# side by side in each round.
+"$make_records" tree "$work/tree" 200 20000 250
+fresh_tree_outputs() {
+  find "$work/tree" -name SGF -type d -prune -exec rm -rf {} +
+}
+cli_tree=() cp_tree=() cli_tree_j1=() cli_tree_j2=()
+for round in $(seq 0 "$repetitions"); do
+  fresh_tree_outputs
+  timed cli_tree "$cli" -r "$work/tree"
+  fresh_tree_outputs
+  rm -rf "$work/tree-copy"
+  timed cp_tree cp -r "$work/tree" "$work/tree-copy"
+  fresh_tree_outputs
+  timed cli_tree_j1 "$cli" -r -j 1 "$work/tree"
+  fresh_tree_outputs
+  timed cli_tree_j2 "$cli" -r -j 2 "$work/tree"
+  if [ "$round" -eq 0 ]; then
+    cli_tree=() cp_tree=() cli_tree_j1=() cli_tree_j2=()
+  fi
+done
+rm -rf "$work/tree-copy"
+m_cli_tree=$(median "${cli_tree[@]}")
+m_cp_tree=$(median "${cp_tree[@]}")
+m_cli_tree_j1=$(median "${cli_tree_j1[@]}")
+m_cli_tree_j2=$(median "${cli_tree_j2[@]}")
+
+echo
+echo "== A tree of 20,000 records in 200 folders, $(nproc) processors (medians of $repetitions runs)"
+figure tree "ugf2sgf-cli -r $(ms "$m_cli_tree"), cp -r $(ms "$m_cp_tree")" \
+  "$(ratio "$m_cli_tree" "$m_cp_tree")" 1.0
+# At least 1.6 x faster on two jobs: at most 1 / 1.6 of the time of one.
+figure "two jobs" "-r -j 2 $(ms "$m_cli_tree_j2"), -j 1 $(ms "$m_cli_tree_j1") (1.6 x faster)" \
+  "$(ratio "$m_cli_tree_j2" "$m_cli_tree_j1")" 0.625
 exit "$missed"

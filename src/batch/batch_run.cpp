@@ -1,8 +1,13 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,6 +51,125 @@ void convertOne(const BatchRecord& record, bool outputClaimed, OutputEncoding en
     }
 }
 
+// The record's failure as an outcome; any other exception goes on.
+std::exception_ptr outcomeOf(const BatchRecord& record, bool outputClaimed, OutputEncoding encoding)
+{
+    try {
+        convertOne(record, outputClaimed, encoding);
+    } catch (const Exception&) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+// The records converted by several threads at once. Each worker takes the next record not yet
+// taken and converts it whole; the outcomes are passed on in list order by whichever worker
+// fills the gap before them, one worker at a time.
+class ParallelRun {
+public:
+    ParallelRun(std::span<const BatchRecord> records, const std::vector<bool>& claimed, OutputEncoding encoding,
+                const OutcomeReport& report)
+        : records_(records), claimed_(claimed), encoding_(encoding), report_(report),
+          failures_(records.size()), done_(records.size())
+    {
+    }
+
+    // One worker's loop. An exception that is no record's failure, or a throw of the report,
+    // breaks the run off: no record is handed out or reported after it, and finish() throws it
+    // once every worker is back.
+    void work() noexcept
+    {
+        for (;;) {
+            const std::size_t index = next_.fetch_add(1);
+            if (index >= records_.size()) {
+                return;
+            }
+            std::exception_ptr failure;
+            try {
+                failure = outcomeOf(records_[index], claimed_[index], encoding_);
+            } catch (...) {
+                const std::lock_guard lock(mutex_);
+                breakOff(std::current_exception());
+                return;
+            }
+            passOn(index, std::move(failure));
+        }
+    }
+
+    void finish() const
+    {
+        if (broken_) {
+            std::rethrow_exception(broken_);
+        }
+    }
+
+private:
+    void passOn(std::size_t index, std::exception_ptr failure) noexcept
+    {
+        const std::lock_guard lock(mutex_);
+        failures_[index] = std::move(failure);
+        done_[index] = true;
+        while (reported_ < records_.size() && done_[reported_] && !broken_) {
+            if (report_) {
+                try {
+                    report_(RecordOutcome{records_[reported_], failures_[reported_]});
+                } catch (...) {
+                    breakOff(std::current_exception());
+                    return;
+                }
+            }
+            failures_[reported_] = nullptr;
+            ++reported_;
+        }
+    }
+
+    // Called with mutex_ held.
+    void breakOff(std::exception_ptr cause) noexcept
+    {
+        if (!broken_) {
+            broken_ = std::move(cause);
+        }
+        next_ = records_.size();
+    }
+
+    std::span<const BatchRecord> records_;
+    const std::vector<bool>& claimed_;
+    OutputEncoding encoding_;
+    const OutcomeReport& report_;
+    std::atomic<std::size_t> next_{0};
+    std::mutex mutex_;
+    std::vector<std::exception_ptr> failures_;  // guarded by mutex_, as are the three below
+    std::vector<bool> done_;
+    std::size_t reported_ = 0;
+    std::exception_ptr broken_;
+};
+
+void runInParallel(std::span<const BatchRecord> records, const std::vector<bool>& claimed, const BatchOptions& options,
+                   const OutcomeReport& report)
+{
+    std::optional<ParallelRun> run;
+    try {
+        run.emplace(records, claimed, options.encoding, report);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+    {
+        // The calling thread is one of the workers; a helper that cannot be started leaves fewer.
+        const std::size_t helpers = std::min<std::size_t>(options.jobs, records.size()) - 1;
+        std::vector<std::jthread> workers;
+        try {
+            workers.reserve(helpers);
+            while (workers.size() < helpers) {
+                workers.emplace_back([&run] { run->work(); });
+            }
+        } catch (const std::system_error&) {
+        } catch (const std::bad_alloc&) {
+        }
+        run->work();
+    }
+    run->finish();
+}
+
 }  // namespace
 
 std::string outputNameFor(std::string_view inputName)
@@ -84,13 +208,12 @@ void runBatch(std::span<const BatchRecord> records, const BatchOptions& options,
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
+    if (options.goOnPastFailure && options.jobs > 1 && records.size() > 1) {
+        runInParallel(records, claimed, options, report);
+        return;
+    }
     for (std::size_t i = 0; i < records.size(); ++i) {
-        std::exception_ptr failure;
-        try {
-            convertOne(records[i], claimed[i], options.encoding);
-        } catch (const Exception&) {
-            failure = std::current_exception();
-        }
+        const std::exception_ptr failure = outcomeOf(records[i], claimed[i], options.encoding);
         if (report) {
             report(RecordOutcome{records[i], failure});
         }

@@ -9,6 +9,7 @@
 namespace ugf2sgf {
 
 // Output files go to the folder SGF beside their records.
+inline constexpr std::string_view outputFolderName = "SGF";
 inline constexpr std::string_view outputFolder = "./SGF";
 
 // "./SGF/" + the input name less its last three bytes + "sgf": game.ugf gives ./SGF/game.sgf.
@@ -29,6 +30,10 @@ struct BatchOptions {
     // Off: the first failure ends the batch and is thrown. On: each failure is reported as the
     // record's outcome and the next record follows.
     bool goOnPastFailure = false;
+    // How many records are converted at once when the batch goes on past failures. A batch that
+    // stops at its first failure converts one record after another, whatever this says, so that
+    // no record after the failing one is touched.
+    unsigned jobs = 1;
 };
 
 // One record of a batch: the folder that holds it, whose SGF folder takes its output, and its
@@ -47,11 +52,15 @@ struct RecordOutcome {
 using OutcomeReport = std::function<void(const RecordOutcome& outcome)>;
 
 // The batch: makes sure of the SGF folder of every record's folder, then converts the records in
-// the order given: read, convert, save under the output name. Each outcome is reported as it
-// happens. Without goOnPastFailure the first failure ends the batch and is thrown after its
-// report; the outputs saved before it stay. An output written in this run is never replaced by
-// another record's: that record fails to create it. Running out of memory is reported as
-// EOutOfMemory.
+// the order given: read, convert, save under the output name. Without goOnPastFailure the first
+// failure ends the batch and is thrown after its report; the outputs saved before it stay. With
+// it, up to `jobs` records are converted at once, each by one thread from start to save, and
+// every record is tried. An output written in this run is never replaced by another record's:
+// the record later in the list fails to create it, for any number of jobs. Running out of memory
+// is reported as EOutOfMemory.
+// Outcomes are reported one at a time, in the order of the list, each as soon as its record and
+// every record before it are done, so that the reports are the same for any number of jobs. The
+// report is called from the threads that convert; it must not throw, and a throw ends the batch.
 void runBatch(std::span<const BatchRecord> records, const BatchOptions& options, const OutcomeReport& report = {});
 
 }  // namespace ugf2sgf

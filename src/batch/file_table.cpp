@@ -1,6 +1,7 @@
 #include "batch/file_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "conversion/byte_text.h"
 #include "platform/directory_search.h"
@@ -8,10 +9,26 @@
 namespace ugf2sgf {
 namespace {
 
-bool isTaken(const platform::DirectoryEntry& entry)
+enum class Verdict { record, nameTooLong, notARecord };
+
+Verdict verdictOn(const platform::DirectoryEntry& entry)
 {
-    return entry.kind == platform::EntryKind::file && !entry.name.starts_with('.')
-        && entry.name.size() < fileTableSlotSize && matchesRecordPattern(entry.name);
+    if (entry.kind != platform::EntryKind::file || entry.name.starts_with('.') || !matchesRecordPattern(entry.name)) {
+        return Verdict::notARecord;
+    }
+    return entry.name.size() > longestRecordName ? Verdict::nameTooLong : Verdict::record;
+}
+
+std::string openableFolder(std::string_view folder)
+{
+    return folder.empty() ? std::string(".") : std::string(folder);
+}
+
+// A folder that a tree scan enters: not hidden, not an output folder, not reached through a link.
+bool isEntered(const platform::DirectoryEntry& entry)
+{
+    return entry.kind == platform::EntryKind::directory && !entry.link && !entry.name.starts_with('.')
+        && entry.name != outputFolderName;
 }
 
 }  // namespace
@@ -26,19 +43,72 @@ bool matchesRecordPattern(std::string_view name)
 
 std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable)
 {
+    ScanFindings unused;
+    return scanInputs(folder, fileTable, unused);
+}
+
+std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable, ScanFindings& findings)
+{
     std::int32_t fileCount = 0;
-    platform::DirectorySearch search(folder.empty() ? std::string(".") : std::string(folder));
+    platform::DirectorySearch search(openableFolder(folder));
     while (fileCount < fileTableSlots) {
-        const auto entry = search.next();
+        auto entry = search.next();
         if (!entry) {
             break;
         }
-        if (isTaken(*entry)) {
+        switch (verdictOn(*entry)) {
+        case Verdict::record:
             std::ranges::copy(entry->name, fileTable[static_cast<std::size_t>(fileCount)].begin());
             ++fileCount;
+            break;
+        case Verdict::nameTooLong: findings.namesTooLong.push_back(std::move(entry->name)); break;
+        case Verdict::notARecord: break;
         }
     }
+    findings.folderListed = search.listed();
     return fileCount;
+}
+
+TreeScan scanTree(std::string_view folder)
+{
+    TreeScan scan;
+    // Folders still to scan, the next one last: a folder's sub-folders go on in reverse order.
+    std::vector<std::string> folders{std::string(folder)};
+    while (!folders.empty()) {
+        const std::string current = std::move(folders.back());
+        folders.pop_back();
+        std::vector<std::string> records;
+        std::vector<std::string> tooLong;
+        std::vector<std::string> subFolders;
+        platform::DirectorySearch search(openableFolder(current));
+        while (auto entry = search.next()) {
+            if (isEntered(*entry)) {
+                subFolders.push_back(std::move(entry->name));
+                continue;
+            }
+            switch (verdictOn(*entry)) {
+            case Verdict::record: records.push_back(std::move(entry->name)); break;
+            case Verdict::nameTooLong: tooLong.push_back(std::move(entry->name)); break;
+            case Verdict::notARecord: break;
+            }
+        }
+        if (!search.listed()) {
+            scan.foldersNotListed.push_back(current);
+        }
+        std::ranges::sort(records);
+        std::ranges::sort(tooLong);
+        std::ranges::sort(subFolders, std::ranges::greater());
+        for (std::string& name : records) {
+            scan.records.push_back({current, std::move(name)});
+        }
+        for (std::string& name : tooLong) {
+            scan.namesTooLong.push_back({current, std::move(name)});
+        }
+        for (const std::string& name : subFolders) {
+            folders.push_back(pathInFolder(current, name));
+        }
+    }
+    return scan;
 }
 
 std::string_view nameInSlot(const FileTableSlot& slot)

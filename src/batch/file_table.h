@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,10 @@ inline constexpr std::size_t fileTableSlotSize = 200;
 using FileTableSlot = std::array<char, fileTableSlotSize>;
 using FileTableArray = std::array<FileTableSlot, fileTableSlots>;
 
+// The longest record name taken, as a slot holds it with its zero byte. A record whose name is
+// 200 bytes or longer is passed over, in every scan.
+inline constexpr std::size_t longestRecordName = fileTableSlotSize - 1;
+
 // True for a name that "*.ugf" matches: it ends in ".ugf" in any ASCII letter case.
 bool matchesRecordPattern(std::string_view name);
 
@@ -26,6 +31,33 @@ bool matchesRecordPattern(std::string_view name);
 // match; hidden names (a leading "."), folders and special files (FIFOs, sockets, devices) are
 // passed over, and so is a name too long for a slot. The table must be all zeros beforehand.
 std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable);
+
+// What a scan met besides the records it took.
+struct ScanFindings {
+    // False when the folder could not be listed, or its listing broke off.
+    bool folderListed = true;
+    // The records passed over for their name's length, as the folder lists them.
+    std::vector<std::string> namesTooLong;
+};
+
+// The same scan, the same table, with what it met besides: the names passed over for their
+// length until the table was full, and whether the folder could be listed.
+std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable, ScanFindings& findings);
+
+// The records of a folder tree, with what the scan met besides.
+struct TreeScan {
+    std::vector<BatchRecord> records;
+    std::vector<BatchRecord> namesTooLong;     // passed over for their name's length
+    std::vector<std::string> foldersNotListed;  // could not be listed, or their listing broke off
+};
+
+// Every record in the folder and in the folders below it, with no limit on their number, taken
+// by the same rules as scanInputs. Hidden folders, SGF folders and links to folders are not
+// entered. The order is fixed, whatever the file system's: a folder's records in the byte order
+// of their names, then its sub-folders in the same order, each taken whole in the same way. A
+// folder that cannot be listed is noted and the scan goes on; the records its listing gave
+// before a break are taken.
+TreeScan scanTree(std::string_view folder);
 
 // The name held in a slot, up to its zero byte.
 std::string_view nameInSlot(const FileTableSlot& slot);

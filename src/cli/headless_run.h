@@ -6,9 +6,13 @@
 
 namespace ugf2sgf {
 
-// The headless runner: scans the working directory, or the folder given as the only argument,
-// and runs the same batch as the window's button. Returns the process's exit code: 0 when every
-// record was converted, 1 after a failure (its message and "." on err), 2 for a wrong call.
-int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+// The headless runner: converts the records of the working directory, or of the folder given,
+// with the same batch as the window's button; with -r those of the whole tree below it, on as
+// many threads as -j says, going on past failures. Its messages go to err with the control bytes
+// of names shown as "\xNN"; on a terminal (errIsTerminal) err also shows the progress of a -r
+// run. Returns the process's exit code: 0 when every record was converted, 1 when a record or a
+// folder failed, a record was passed over or out could not be written, 2 for a wrong call.
+int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+                bool errIsTerminal = false);
 
 }  // namespace ugf2sgf

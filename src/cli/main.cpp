@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "cli/headless_run.h"
+#include "platform/process.h"
 
 int main(int argc, char** argv)
 {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    return ugf2sgf::runHeadless(arguments, std::cout, std::cerr);
+    return ugf2sgf::runHeadless(arguments, std::cout, std::cerr, ugf2sgf::platform::standardErrorIsTerminal());
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string_view>
 
 namespace ugf2sgf::platform {
@@ -19,38 +20,65 @@ EntryKind kindOfMode(mode_t mode)
     return EntryKind::other;
 }
 
+// What a link leads to; a dangling link counts as a file: its load will say so.
+EntryKind kindBehindLink(int folder, const char* name)
+{
+    struct stat status {};
+    return ::fstatat(folder, name, &status, 0) == 0 ? kindOfMode(status.st_mode) : EntryKind::file;
+}
+
 }  // namespace
 
-DirectorySearch::DirectorySearch(const std::string& folder) : directory_(::opendir(folder.c_str())) {}
+DirectorySearch::DirectorySearch(const std::string& folder)
+    : directory_(::opendir(folder.c_str())), listed_(directory_ != nullptr)
+{
+}
 
 std::optional<DirectoryEntry> DirectorySearch::next()
 {
     if (!directory_) {
         return std::nullopt;
     }
-    while (const dirent* entry = ::readdir(directory_.get())) {
+    const int folder = ::dirfd(directory_.get());
+    for (;;) {
+        // readdir tells the end of the listing from a failure only by errno.
+        errno = 0;
+        const dirent* entry = ::readdir(directory_.get());
+        if (entry == nullptr) {
+            break;
+        }
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") {
             continue;
         }
-        EntryKind kind = EntryKind::other;
+        DirectoryEntry found{std::string(name), EntryKind::other};
         switch (entry->d_type) {
-        case DT_REG: kind = EntryKind::file; break;
-        case DT_DIR: kind = EntryKind::directory; break;
+        case DT_REG: found.kind = EntryKind::file; break;
+        case DT_DIR: found.kind = EntryKind::directory; break;
         case DT_LNK:
+            found.link = true;
+            found.kind = kindBehindLink(folder, entry->d_name);
+            break;
         case DT_UNKNOWN: {
             struct stat status {};
-            if (::fstatat(::dirfd(directory_.get()), entry->d_name, &status, 0) == 0) {
-                kind = kindOfMode(status.st_mode);
+            if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+                found.kind = EntryKind::file;  // gone since the listing: its load will say so
+            } else if (S_ISLNK(status.st_mode)) {
+                found.link = true;
+                found.kind = kindBehindLink(folder, entry->d_name);
             } else {
-                kind = EntryKind::file;  // a dangling link: its load will say so
+                found.kind = kindOfMode(status.st_mode);
             }
             break;
         }
-        default: kind = EntryKind::other; break;
+        default: found.kind = EntryKind::other; break;
         }
-        return DirectoryEntry{std::string(name), kind};
+        return found;
     }
+    if (errno != 0) {
+        listed_ = false;
+    }
+    directory_.reset();
     return std::nullopt;
 }
 

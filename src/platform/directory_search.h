@@ -15,6 +15,7 @@ enum class EntryKind { file, directory, other };
 struct DirectoryEntry {
     std::string name;  // bare name, as the folder lists it
     EntryKind kind;
+    bool link = false;  // a symbolic link, whatever it leads to
 };
 
 // Lists a folder's entries one at a time, in the order the file system keeps them,
@@ -24,11 +25,16 @@ public:
     explicit DirectorySearch(const std::string& folder);
     std::optional<DirectoryEntry> next();
 
+    // False when the folder could not be opened (missing, not a folder, no read permission) or
+    // its listing broke off; what was listed before the break stays valid.
+    bool listed() const { return listed_; }
+
 private:
     struct CloseDirectory {
         void operator()(DIR* directory) const { ::closedir(directory); }
     };
     std::unique_ptr<DIR, CloseDirectory> directory_;
+    bool listed_;
 };
 
 }  // namespace ugf2sgf::platform

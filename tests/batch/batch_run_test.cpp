@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -173,6 +176,122 @@ TEST(RunBatch, LeavesAReadOnlyOutputAsItWasAndConvertsNoFurther)
     EXPECT_EQ(testing::readFile("SGF/b.sgf"), "old b");
     EXPECT_FALSE(fs::exists("SGF/a.sgf"));
     EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1);
+}
+
+// Each outcome as a line: the record's path, and its failure's message if it failed.
+std::vector<std::string> outcomesOf(std::span<const BatchRecord> records, const BatchOptions& options)
+{
+    std::vector<std::string> outcomes;
+    runBatch(records, options, [&outcomes](const RecordOutcome& outcome) {
+        outcomes.push_back(pathInFolder(outcome.record.folder, outcome.record.name)
+                           + (outcome.failure ? ": " + messageOf(outcome.failure) : ""));
+    });
+    return outcomes;
+}
+
+// Every file below the folder with its content, by its path.
+std::map<std::string, std::string> filesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files.emplace(fs::relative(entry.path(), folder).string(), testing::readFile(entry.path()));
+        }
+    }
+    return files;
+}
+
+// Three folders of records whose outputs differ, with failures of each kind among them: gone
+// records, a read-only output, and two records that claim one output.
+std::vector<BatchRecord> recordsWithFailuresAmongThem(const fs::path& root)
+{
+    std::vector<BatchRecord> records;
+    for (const char* part : {"one", "two", "three"}) {
+        const std::string folder = (root / part).string();
+        fs::create_directories(folder + "/SGF");
+        for (int n = 0; n < 40; ++n) {
+            const std::string name = "g" + std::to_string(n) + ".ugf";
+            if (n % 13 != 5) {
+                testing::writeFile(folder + "/" + name, "PlayerB=" + std::string(part) + std::to_string(n) + "\n");
+            }
+            records.push_back({folder, name});
+        }
+        testing::writeFile(folder + "/SGF/g7.sgf", "read-only");
+        fs::permissions(folder + "/SGF/g7.sgf", fs::perms::owner_read);
+        testing::writeFile(folder + "/g1.UGF", "PlayerB=claims g1\n");
+        records.push_back({folder, "g1.UGF"});
+    }
+    return records;
+}
+
+TEST(RunBatchOnSeveralThreads, WritesTheSameOutputsAndReportsTheSameOutcomesInListOrderAsOneThread)
+{
+    testing::TemporaryFolder folder;
+    std::map<std::string, std::string> treeOfOneJob;
+    std::vector<std::string> outcomesOfOneJob;
+    for (const unsigned jobs : {1U, 2U, 4U, 16U}) {
+        const fs::path root = folder.path() / ("jobs" + std::to_string(jobs));
+        const auto records = recordsWithFailuresAmongThem(root);
+        const auto outcomes = outcomesOf(records, {.goOnPastFailure = true, .jobs = jobs});
+        const auto tree = filesBelow(root);
+        if (jobs == 1) {
+            treeOfOneJob = tree;
+            outcomesOfOneJob = outcomes;
+            ASSERT_EQ(outcomes.size(), records.size());
+            EXPECT_EQ(tree.at("two/SGF/g1.sgf"), "(;GM[1]FF[1]SZ[19]\r\nPB[two1]\r\n)");  // the first claim wins
+            EXPECT_EQ(tree.at("two/SGF/g7.sgf"), "read-only");
+            EXPECT_EQ(outcomes[5], (root / "one/g5.ugf").string() + ": ﾌｧｲﾙ g5.ugf は開けません");
+            EXPECT_EQ(outcomes.back(), (root / "three/g1.UGF").string() + ": ﾌｧｲﾙ ./SGF/g1.sgf を作成できません");
+        } else {
+            EXPECT_EQ(tree, treeOfOneJob) << jobs << " jobs";
+            std::vector<std::string> sameNames;
+            for (std::string outcome : outcomes) {
+                sameNames.push_back(outcome.replace(0, root.string().size(), (folder.path() / "jobs1").string()));
+            }
+            EXPECT_EQ(sameNames, outcomesOfOneJob) << jobs << " jobs";
+        }
+    }
+}
+
+TEST(RunBatchOnSeveralThreads, IsNotUsedByABatchThatStopsAtItsFirstFailure)
+{
+    testing::TemporaryFolder folder;
+    std::vector<BatchRecord> records;
+    for (int n = 0; n < 200; ++n) {
+        const std::string name = "r" + std::to_string(1000 + n) + ".ugf";
+        if (n != 100) {
+            testing::writeFile(name, "");
+        }
+        records.push_back({".", name});
+    }
+    std::vector<std::string> reported;
+    try {
+        runBatch(records, {.jobs = 4}, [&reported](const RecordOutcome& outcome) { reported.push_back(outcome.record.name); });
+        ADD_FAILURE() << "the missing record did not fail";
+    } catch (const EFOpenError& failure) {
+        EXPECT_EQ(failure.Message(), "ﾌｧｲﾙ r1100.ugf は開けません");
+    }
+    EXPECT_EQ(reported.size(), 101U);
+    EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 100);
+    EXPECT_FALSE(fs::exists("SGF/r1101.sgf"));
+}
+
+TEST(RunBatchOnSeveralThreads, EndsWhenTheReportThrowsAndPassesTheThrowOn)
+{
+    testing::TemporaryFolder folder;
+    std::vector<BatchRecord> records;
+    for (int n = 0; n < 100; ++n) {
+        testing::writeFile("r" + std::to_string(n) + ".ugf", "");
+        records.push_back({".", "r" + std::to_string(n) + ".ugf"});
+    }
+    std::size_t reports = 0;
+    const auto throwingReport = [&reports](const RecordOutcome&) {
+        if (++reports == 3) {
+            throw std::runtime_error("the report broke");
+        }
+    };
+    EXPECT_THROW(runBatch(records, {.goOnPastFailure = true, .jobs = 4}, throwingReport), std::runtime_error);
+    EXPECT_EQ(reports, 3U);  // nothing is reported after the throw
 }
 
 }  // namespace

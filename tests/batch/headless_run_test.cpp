@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,24 +84,212 @@ TEST(HeadlessRunner, ReportsAFailureWithAFullStopAndExitsOne)
     EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ game.ugf は開けません.\n");
 }
 
-TEST(HeadlessRunner, ExplainsItselfInThreeLinesAndRefusesWrongCalls)
+TEST(HeadlessRunner, ExplainsItselfTellsItsVersionAndRefusesWrongCalls)
 {
     testing::TemporaryFolder folder;
+    testing::writeFile("game.ugf", "");
     const HeadlessRun help({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(std::ranges::count(help.out.str(), '\n'), 3);
+    EXPECT_TRUE(help.out.str().starts_with("Usage: ugf2sgf-cli [-r] [-j N] [--utf8] [FOLDER]\n"));
+    for (const char* option : {"-r, --recursive", "-j, --jobs N", "--utf8", "-h, --help", "--version", "Exit status"}) {
+        EXPECT_NE(help.out.str().find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(help.err.str(), "");
+    const HeadlessRun version({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.str(), "ugf2sgf-cli " UGF2SGF_VERSION "\n");
+    EXPECT_EQ(version.err.str(), "");
     EXPECT_FALSE(fs::exists("SGF"));
 
-    const HeadlessRun unknownOption({"--verbose"});
-    const HeadlessRun twoFolders({"a", "b"});
-    const HeadlessRun missingFolder({"missing"});
-    const HeadlessRun flagAfterFolder({"a", "--utf8"});
-    for (const HeadlessRun* wrong : {&unknownOption, &twoFolders, &missingFolder, &flagAfterFolder}) {
-        EXPECT_EQ(wrong->exitCode, 2);
-        EXPECT_EQ(wrong->out.str(), "");
-        EXPECT_NE(wrong->err.str(), "");
+    // The usage is the help up to the list of options' end.
+    const std::string usage = help.out.str().substr(0, help.out.str().find("\n\n", help.out.str().find("--version    ")) + 1);
+    struct Wrong {
+        std::vector<std::string_view> arguments;
+        std::string err;
+    };
+    const Wrong wrongCalls[] = {
+        {{"--verbose"}, "ugf2sgf-cli: unknown option --verbose\n" + usage},
+        {{"a", "b"}, "ugf2sgf-cli: one folder only: 'a' and 'b'\n" + usage},
+        {{"-j", "0"}, "ugf2sgf-cli: option -j needs a number of jobs from 1 to 1024, not '0'\n" + usage},
+        {{"--\x1b[2J"}, "ugf2sgf-cli: unknown option --\\x1B[2J\n" + usage},
+        {{"missing"}, "ugf2sgf-cli: cannot enter the folder missing\n"},
+        {{"-r", "game.ugf"}, "ugf2sgf-cli: cannot enter the folder game.ugf\n"},
+    };
+    for (const Wrong& wrong : wrongCalls) {
+        const HeadlessRun run(wrong.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out.str(), "");
+        EXPECT_EQ(run.err.str(), wrong.err);
     }
     EXPECT_FALSE(fs::exists("SGF"));
+}
+
+TEST(HeadlessRunner, TakesAtMostFiveHundredRecordsOfAFolderWithoutRecursion)
+{
+    testing::TemporaryFolder folder;
+    for (int n = 0; n < 501; ++n) {
+        testing::writeFile("r" + std::to_string(n) + ".ugf", "");
+    }
+    const HeadlessRun run({"-j", "4"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.str(), "UGF Count = 500\nUGF ==> SGF OK\n");
+    EXPECT_EQ(run.err.str(), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 500);
+}
+
+TEST(HeadlessRunner, StopsAtTheFirstFailureWithoutRecursionWhateverTheJobs)
+{
+    testing::TemporaryFolder folder;
+    // The table is taken from its last slot: which record comes first depends on the listing.
+    testing::writeFile("a.ugf", "");
+    fs::create_symlink("gone.ugf", "b.ugf");
+    testing::writeFile("c.ugf", "");
+    const HeadlessRun run({"-j", "4"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out.str(), "UGF Count = 3\n");
+    EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ b.ugf は開けません.\n");
+    EXPECT_LT(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 3);
+}
+
+// A record of its own for each n, with game information and moves, so that outputs differ.
+std::string recordNumbered(int n)
+{
+    std::string record = "[Header]\r\nPlayerB=Black " + std::to_string(n) + "\r\nPlayerW=White\r\n[Data]\r\n";
+    for (int move = 0; move < n % 30; ++move) {
+        record += static_cast<char>('A' + (n + move) % 19);
+        record += static_cast<char>('A' + move % 19);
+        record += move % 2 == 0 ? ",B1,0\r\n" : ",W2,0\r\n";
+    }
+    return record;
+}
+
+std::string numberedName(int n)
+{
+    return "game-" + std::to_string(10000 + n) + ".ugf";
+}
+
+TEST(HeadlessRunner, ConvertsFifteenHundredRecordsOfOneFolderInOneRecursiveRunAsOneFolderRunsDo)
+{
+    testing::TemporaryFolder folder;
+    constexpr int records = 1500;
+    fs::create_directory("archive");
+    for (int part = 0; part < 3; ++part) {
+        fs::create_directory("part" + std::to_string(part));
+    }
+    for (int n = 0; n < records; ++n) {
+        testing::writeFile("archive/" + numberedName(n), recordNumbered(n));
+        testing::writeFile("part" + std::to_string(n / 500) + "/" + numberedName(n), recordNumbered(n));
+    }
+
+    const HeadlessRun recursive({"-r", "archive"});
+    EXPECT_EQ(recursive.exitCode, 0);
+    EXPECT_EQ(recursive.out.str(), "UGF Count = 1500\nUGF ==> SGF: 1500 converted, 0 failed, 0 passed over\n");
+    EXPECT_EQ(recursive.err.str(), "");
+    for (int part = 0; part < 3; ++part) {
+        const HeadlessRun oneFolder({"part" + std::to_string(part)});
+        ASSERT_EQ(oneFolder.out.str(), "UGF Count = 500\nUGF ==> SGF OK\n");
+    }
+    for (int n = 0; n < records; ++n) {
+        const std::string output = "SGF/" + numberedName(n).substr(0, numberedName(n).size() - 3) + "sgf";
+        ASSERT_EQ(testing::readFile("archive/" + output), testing::readFile("part" + std::to_string(n / 500) + "/" + output))
+            << output;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("archive/SGF"), fs::directory_iterator()), records);
+}
+
+// Every file below the folder with its content, by its path.
+std::map<std::string, std::string> filesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files.emplace(fs::relative(entry.path(), folder).string(), testing::readFile(entry.path()));
+        }
+    }
+    return files;
+}
+
+TEST(HeadlessRunner, GivesTheSameTreeAndTheSameMessagesForOneJobAndForFour)
+{
+    testing::TemporaryFolder folder;
+    std::map<std::string, std::string> treeOfOneJob;
+    std::string outOfOneJob;
+    std::string errOfOneJob;
+    for (const std::string_view jobs : {"1", "4"}) {
+        const fs::path tree = folder.path() / ("jobs" + std::string(jobs));
+        for (int n = 0; n < 300; ++n) {
+            const fs::path subFolder = tree / ("folder" + std::to_string(n % 7)) / (n % 2 == 0 ? "even" : "");
+            fs::create_directories(subFolder);
+            testing::writeFile(subFolder / numberedName(n), recordNumbered(n));
+        }
+        fs::create_symlink("moved.ugf", tree / "folder3/gone.ugf");
+        testing::writeFile(tree / "folder5" / (std::string(200, 'x') + ".ugf"), "");
+        testing::writeFile(tree / "folder1/game-10001.UGF", "PlayerB=Claims an output\r\n");
+        fs::current_path(tree);
+
+        const HeadlessRun run({"-r", "-j", jobs});
+        EXPECT_EQ(run.exitCode, 1);
+        if (jobs == "1") {
+            treeOfOneJob = filesBelow(tree);
+            outOfOneJob = run.out.str();
+            errOfOneJob = run.err.str();
+            EXPECT_EQ(outOfOneJob, "UGF Count = 302\nUGF ==> SGF: 300 converted, 2 failed, 1 passed over\n");
+            EXPECT_EQ(errOfOneJob, "ugf2sgf-cli: passed over folder5/" + std::string(200, 'x')
+                                       + ".ugf: its name is 200 bytes or longer\n"
+                                         "folder1/game-10001.ugf: ﾌｧｲﾙ ./SGF/game-10001.sgf を作成できません.\n"
+                                         "folder3/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n");
+            EXPECT_EQ(treeOfOneJob.size(), 300U + 300U + 2U);  // records, outputs, the two files that made none
+        } else {
+            EXPECT_EQ(filesBelow(tree), treeOfOneJob);
+            EXPECT_EQ(run.out.str(), outOfOneJob);
+            EXPECT_EQ(run.err.str(), errOfOneJob);
+        }
+    }
+}
+
+TEST(HeadlessRunner, DrawsProgressOnlyOnATerminalAndTakesItAwayBeforeEveryMessage)
+{
+    testing::TemporaryFolder folder;
+    for (int n = 0; n < 2999; ++n) {
+        if (n != 1500) {
+            testing::writeFile(numberedName(n), recordNumbered(n));
+        }
+    }
+    fs::create_symlink("moved.ugf", numberedName(1500));
+    fs::create_symlink("moved.ugf", numberedName(2999));
+    const std::string messages = "game-11500.ugf: ﾌｧｲﾙ game-11500.ugf は開けません.\n"
+                                 "game-12999.ugf: ﾌｧｲﾙ game-12999.ugf は開けません.\n";
+    const HeadlessRun noTerminal({"-r"});
+    EXPECT_EQ(noTerminal.exitCode, 1);
+    EXPECT_EQ(noTerminal.err.str(), messages);
+
+    fs::remove_all("SGF");
+    std::ostringstream out;
+    std::ostringstream terminal;
+    const std::vector<std::string_view> arguments{"-r"};
+    EXPECT_EQ(runHeadless(arguments, out, terminal, true), 1);
+    EXPECT_EQ(out.str(), noTerminal.out.str());
+    // Each drawing of the line starts at the line's start and ends erasing the rest of it; taken
+    // away, the drawings leave the messages, each on a line of its own.
+    static const std::regex drawing("\r[^\r\n]*\x1b\\[K");
+    EXPECT_EQ(std::regex_replace(terminal.str(), drawing, ""), messages);
+    // The last drawing is followed by the line taken away, not left under the shell's prompt.
+    const std::size_t lastDrawing = terminal.str().rfind('\r');
+    EXPECT_TRUE(lastDrawing == std::string::npos || terminal.str().substr(lastDrawing, 4) == "\r\x1b[K");
+}
+
+TEST(HeadlessRunner, ExitsOneWhenStandardOutputCannotBeWritten)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("game.ugf", "");
+    for (const std::vector<std::string_view>& arguments :
+         {std::vector<std::string_view>{}, {"-r"}, {"--help"}, {"--version"}}) {
+        std::ostream unwritable(nullptr);
+        std::ostringstream err;
+        EXPECT_EQ(runHeadless(arguments, unwritable, err), 1);
+        EXPECT_EQ(err.str(), "ugf2sgf-cli: cannot write to standard output\n");
+    }
+    EXPECT_TRUE(fs::exists("SGF/game.sgf"));
 }
 
 }  // namespace

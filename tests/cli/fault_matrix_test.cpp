@@ -149,6 +149,8 @@ void handOver(const fs::path& folder, const OrdinaryUser& user)
 struct RunSettings {
     std::optional<rlim_t> fileSizeLimit;
     const OrdinaryUser* user = nullptr;
+    std::vector<std::string> arguments;
+    bool outputToFullDevice = false;
 };
 
 struct StartedProgram {
@@ -159,8 +161,8 @@ struct StartedProgram {
 
 // Between fork and exec only async-signal-safe calls: the umask, the limit, the signal
 // disposition (an ignored signal stays ignored across exec) and the standard streams.
-[[noreturn]] void becomeTheProgram(const StartedProgram& started, int input, const RunSettings& settings,
-                                   const std::vector<char*>& arguments)
+[[noreturn]] void becomeTheProgram(const StartedProgram& started, int input, int fullDevice,
+                                   const RunSettings& settings, const std::vector<char*>& arguments)
 {
     ::umask(022);
     if (settings.fileSizeLimit) {
@@ -171,7 +173,8 @@ struct StartedProgram {
             ::_exit(126);
         }
     }
-    if (::dup2(input, STDIN_FILENO) < 0 || ::dup2(started.out.write.get(), STDOUT_FILENO) < 0
+    const int output = fullDevice >= 0 ? fullDevice : started.out.write.get();
+    if (::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0
         || ::dup2(started.err.write.get(), STDERR_FILENO) < 0) {
         ::_exit(126);
     }
@@ -179,7 +182,8 @@ struct StartedProgram {
     ::_exit(127);
 }
 
-// Starts ugf2sgf-cli without arguments in the working directory, as a user starting it there.
+// Starts ugf2sgf-cli with the settings' arguments in the working directory, as a user starting
+// it there.
 StartedProgram startProgram(const RunSettings& settings)
 {
     std::vector<std::string> command;
@@ -187,6 +191,7 @@ StartedProgram startProgram(const RunSettings& settings)
         command = settings.user->switchUser;
     }
     command.emplace_back(cliPath);
+    command.insert(command.end(), settings.arguments.begin(), settings.arguments.end());
     std::vector<char*> arguments;
     for (std::string& argument : command) {
         arguments.push_back(argument.data());
@@ -195,12 +200,16 @@ StartedProgram startProgram(const RunSettings& settings)
 
     StartedProgram started{-1, makePipe(), makePipe()};
     const Descriptor input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const Descriptor fullDevice(settings.outputToFullDevice ? ::open("/dev/full", O_WRONLY | O_CLOEXEC) : -1);
+    if (settings.outputToFullDevice && fullDevice.get() < 0) {
+        throw std::runtime_error("cannot open /dev/full");
+    }
     started.child = ::fork();
     if (started.child < 0) {
         throw std::runtime_error("cannot fork");
     }
     if (started.child == 0) {
-        becomeTheProgram(started, input.get(), settings, arguments);
+        becomeTheProgram(started, input.get(), fullDevice.get(), settings, arguments);
     }
     started.out.write.reset();
     started.err.write.reset();
@@ -269,15 +278,17 @@ struct EntryState {
 constexpr std::uintmax_t contentLimit = std::uintmax_t{1} << 20;
 
 // Every entry under the folder by its relative path; links are not followed, FIFOs not opened.
+// A folder or file that the test itself may not read (when it runs as a user other than root)
+// is taken without its entries or content.
 std::map<std::string, EntryState> snapshotOf(const fs::path& folder)
 {
     std::map<std::string, EntryState> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied)) {
         const fs::file_status status = entry.symlink_status();
         EntryState state{status.type(), status.permissions()};
         if (status.type() == fs::file_type::regular) {
             state.size = entry.file_size();
-            if (state.size <= contentLimit) {
+            if (state.size <= contentLimit && ::access(entry.path().c_str(), R_OK) == 0) {
                 state.content = readFile(entry.path());
             }
         } else if (status.type() == fs::file_type::symlink) {
@@ -378,6 +389,8 @@ std::string randomRecord(int n)
 struct FaultCase {
     std::string name;
     std::function<void()> arrange;
+    std::vector<std::string> arguments;
+    bool outputToFullDevice = false;  // standard output on /dev/full instead of a pipe
     std::optional<rlim_t> fileSizeLimit;
     int exitCode = 0;
     std::string out;
@@ -395,6 +408,8 @@ void PrintTo(const FaultCase& fault, std::ostream* stream)
 }
 
 const std::string oneRecordCounted = "UGF Count = 1\n";
+const std::string longestName = std::string(195, 'a') + ".ugf";  // 199 bytes, a slot's limit
+const std::string nameTooLong = std::string(196, 'b') + ".ugf";
 const std::string cannotCreateGameSgf = "ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n";
 
 const std::string oneRecordConverted = "UGF Count = 1\nUGF ==> SGF OK\n";
@@ -582,6 +597,88 @@ std::vector<FaultCase> faultCases()
         .newOutputs = {"SGF/a.sgf"},
         .verify = [] { EXPECT_EQ(readFile("SGF/a.sgf"), convertRecord(readFile(firstRecordTaken()))); },
     });
+    cases.push_back({
+        .name = "FolderThatCannotBeListed",
+        .arrange = [] {
+            fs::create_directory("locked");
+            writeFile("locked/game.ugf", smallRecord);
+            fs::permissions("locked", fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_exec
+                                          | fs::perms::others_exec);
+        },
+        .arguments = {"locked"},
+        .exitCode = 1,
+        .out = "",
+        .err = "ugf2sgf-cli: cannot list the folder locked\n",
+        .asOrdinaryUser = true,
+    });
+    cases.push_back({
+        .name = "RecordNameOf200Bytes",
+        .arrange = [] {
+            writeFile(longestName, smallRecord);
+            writeFile(nameTooLong, smallRecord);
+            outputFolderWithOldOutput("other.sgf");
+        },
+        .exitCode = 1,
+        .out = "UGF Count = 1\nUGF ==> SGF: 1 converted, 0 failed, 1 passed over\n",
+        .err = "ugf2sgf-cli: passed over " + nameTooLong + ": its name is 200 bytes or longer\n",
+        .newOutputs = {"SGF/" + longestName.substr(0, longestName.size() - 3) + "sgf"},
+    });
+    cases.push_back({
+        .name = "ControlBytesInAName",
+        .arrange = [] {
+            fs::create_symlink("gone.ugf", "a\x1b]0;owned\x07\r\n\x7f.ugf");
+            outputFolderWithOldOutput("other.sgf");
+        },
+        .exitCode = 1,
+        .out = oneRecordCounted,
+        .err = "ﾌｧｲﾙ a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf は開けません.\n",
+    });
+    cases.push_back({
+        .name = "StandardOutputThatCannotBeWritten",
+        .arrange = [] { writeFile("game.ugf", smallRecord); },
+        .outputToFullDevice = true,
+        .exitCode = 1,
+        .out = "",
+        .err = "ugf2sgf-cli: cannot write to standard output\n",
+        .newOutputs = {"SGF", "SGF/game.sgf"},
+        .verify = [] { EXPECT_EQ(readFile("SGF/game.sgf"), smallRecordSgf); },
+    });
+    cases.push_back({
+        .name = "TreeWithADanglingLinkAnUnreadableRecordAndAFolderThatCannotBeListed",
+        .arrange = [] {
+            writeFile("first.ugf", smallRecord);
+            outputFolderWithOldOutput("other.sgf");
+            fs::create_directories("games/2020");
+            fs::create_directories("games/2021");
+            fs::create_directories("games/locked");
+            fs::create_directories("games/.hidden");
+            writeFile("games/2020/a.ugf", smallRecord);
+            fs::create_symlink("moved-away.ugf", "games/2020/gone.ugf");
+            writeFile("games/2020/secret.ugf", smallRecord);
+            fs::permissions("games/2020/secret.ugf", fs::perms::none);
+            writeFile("games/2021/b.ugf", smallRecord);
+            writeFile("games/2021/" + nameTooLong, smallRecord);
+            writeFile("games/locked/c.ugf", smallRecord);
+            fs::permissions("games/locked", fs::perms::owner_write | fs::perms::owner_exec);
+            writeFile("games/.hidden/d.ugf", smallRecord);
+            fs::create_directory_symlink("2021", "games/link");
+        },
+        .arguments = {"-r", "-j", "2"},
+        .exitCode = 1,
+        .out = "UGF Count = 5\nUGF ==> SGF: 3 converted, 3 failed, 1 passed over\n",
+        .err = "ugf2sgf-cli: cannot list the folder games/locked\n"
+               "ugf2sgf-cli: passed over games/2021/" + nameTooLong + ": its name is 200 bytes or longer\n"
+               "games/2020/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n"
+               "games/2020/secret.ugf: ﾌｧｲﾙ secret.ugf は開けません.\n",
+        .newOutputs = {"SGF/first.sgf", "games/2020/SGF", "games/2020/SGF/a.sgf", "games/2021/SGF",
+                       "games/2021/SGF/b.sgf"},
+        .asOrdinaryUser = true,
+        .verify = [] {
+            for (const char* output : {"SGF/first.sgf", "games/2020/SGF/a.sgf", "games/2021/SGF/b.sgf"}) {
+                EXPECT_EQ(readFile(output), smallRecordSgf) << output;
+            }
+        },
+    });
 
     FaultCase random{
         .name = "RecordsOfRandomBytes",
@@ -626,7 +723,10 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
     }
     const auto before = snapshotOf(folder.path());
 
-    const ChildRun run = runProgram({.fileSizeLimit = fault.fileSizeLimit, .user = user ? &*user : nullptr});
+    const ChildRun run = runProgram({.fileSizeLimit = fault.fileSizeLimit,
+                                     .user = user ? &*user : nullptr,
+                                     .arguments = fault.arguments,
+                                     .outputToFullDevice = fault.outputToFullDevice});
 
     ASSERT_FALSE(run.timedOut) << "ugf2sgf-cli did not end within " << runTimeLimit.count() << " s";
     EXPECT_EQ(run.exitCode, fault.exitCode);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "support/temporary_folder.h"
@@ -20,6 +22,18 @@ std::map<std::string, EntryKind> listAll(const std::string& folder)
         entries.emplace(entry->name, entry->kind);
     }
     return entries;
+}
+
+std::set<std::string> linksIn(const std::string& folder)
+{
+    std::set<std::string> links;
+    DirectorySearch search(folder);
+    while (const auto entry = search.next()) {
+        if (entry->link) {
+            links.insert(entry->name);
+        }
+    }
+    return links;
 }
 
 TEST(DirectorySearch, NamesEveryEntryWithWhatItLeadsTo)
@@ -38,14 +52,38 @@ TEST(DirectorySearch, NamesEveryEntryWithWhatItLeadsTo)
         {"folderlink.ugf", EntryKind::directory}, {"dangling.ugf", EntryKind::file},
     };
     EXPECT_EQ(listAll("."), expected);
+    EXPECT_EQ(linksIn("."), (std::set<std::string>{"link.ugf", "folderlink.ugf", "dangling.ugf"}));
 }
 
-TEST(DirectorySearch, ListsNothingForAFolderThatCannotBeOpened)
+TEST(DirectorySearch, ListsNothingForAFolderThatCannotBeOpenedAndSaysSo)
 {
     testing::TemporaryFolder folder;
     testing::writeFile("file", "x");
     EXPECT_TRUE(listAll("missing").empty());
     EXPECT_TRUE(listAll("file").empty());
+    for (const char* notAFolder : {"missing", "file"}) {
+        DirectorySearch search(notAFolder);
+        EXPECT_FALSE(search.listed()) << notAFolder;
+    }
+
+    DirectorySearch listable(".");
+    while (listable.next()) {
+    }
+    EXPECT_TRUE(listable.listed());
+}
+
+TEST(DirectorySearch, SaysSoForAFolderThatMayBeEnteredButNotRead)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "warning: root reads every folder; the fault matrix runs this case as another user";
+    }
+    testing::TemporaryFolder folder;
+    std::filesystem::create_directory("locked");
+    testing::writeFile("locked/game.ugf", "x");
+    std::filesystem::permissions("locked", std::filesystem::perms::owner_exec);
+    DirectorySearch search("locked");
+    EXPECT_FALSE(search.next());
+    EXPECT_FALSE(search.listed());
 }
 
 }  // namespace
