@@ -1,3 +1,6 @@
-# Our own targets link this to get the warning set that the project builds with.
+# Our own targets link this to get the warning set that the project builds with. Warnings stop the
+# build only on request (CI and scripts/test.sh ask), so that a packager's compiler of another
+# version or kind can still build a release.
+option(UGF2SGF_WERROR "Treat warnings as errors" OFF)
 add_library(ugf2sgf_warnings INTERFACE)
-target_compile_options(ugf2sgf_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_options(ugf2sgf_warnings INTERFACE -Wall -Wextra -Wpedantic $<$<BOOL:${UGF2SGF_WERROR}>:-Werror>)

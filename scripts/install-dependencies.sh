@@ -8,9 +8,10 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev libfontconfig-dev
-  fonts-liberation fonts-ipafont-gothic fontconfig
+  fonts-liberation fonts-ipafont-gothic fontconfig qt6ct
   xvfb xauth imagemagick xdotool x11-utils
   time
+  dpkg-dev file lintian desktop-file-utils appstream groff-base
   gnugo nodejs
   clang libclang-rt-14-dev
 )

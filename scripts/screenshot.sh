@@ -2,11 +2,13 @@
 # Starts the window program under Xvfb in a folder of sample records and writes PNGs of the
 # screen before the click on its button, after it, and of the window alone in both states; then
 # starts it again, removes a record behind its back and pictures the error box and the window
-# after it:
+# after it; then the window with no records; then, under a dark desktop palette, the folder
+# chooser of --choose-folder and the window over the folder typed into it:
 #   scripts/screenshot.sh [OUTPUT_FOLDER]      (default: build/screenshots)
 # Needs a build (UGF2SGF_BUILD names the build folder, default build/), and Xvfb, xdotool,
-# xprop (x11-utils) and ImageMagick's import. It also checks what a person would: the window's
-# title, that the click converts every record, and that "bye - bye" ends the program with 0.
+# xprop (x11-utils), ImageMagick's import and qt6ct's colour schemes. It also checks what a person
+# would: the window's title, that the click converts every record, and that "bye - bye" ends the
+# program with 0.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${UGF2SGF_BUILD:-$root/build}
@@ -18,6 +20,8 @@ expected_title=" UGF ==> SFG 大量一括変換 (ファイル数上限=499)"
 for tool in Xvfb xdotool xprop import; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing" >&2; exit 1; }
 done
+dark_scheme=/usr/share/qt6ct/colors/darker.conf
+[ -f "$dark_scheme" ] || { echo "screenshot: qt6ct is missing" >&2; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -137,4 +141,52 @@ kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 program_pid=""
 echo "no records: the click did nothing and made no SGF folder"
-echo "pictures: $output/{before,after,window-before,window-after,error,window-interrupted,window-no-input}.png"
+
+# bye_bye WINDOW: converts with the first click, quits with the second, and checks the exit code.
+bye_bye() {
+  xdotool mousemove --window "$1" 163 162 click 1
+  sleep 0.5
+  xdotool mousemove --window "$1" 163 162 click 1
+  local status=0
+  for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || { echo "screenshot: exit code $status after \"bye - bye\"" >&2; exit 1; }
+}
+
+# A dark desktop palette, as qt6ct sets one on a desktop without its own Qt integration, for the
+# last two runs.
+mkdir -p "$work/config/qt6ct"
+printf '[Appearance]\ncolor_scheme_path=%s\ncustom_palette=true\nstyle=Fusion\n' "$dark_scheme" \
+  >"$work/config/qt6ct/qt6ct.conf"
+export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORMTHEME=qt6ct
+
+# The menu's way: --choose-folder from an empty folder; the records' folder is typed into the
+# chooser (Qt's own here, as Xvfb has no desktop), and the window converts that folder.
+rm -rf "$records/SGF"
+(cd "$work/empty" && exec "$program" --choose-folder) &
+program_pid=$!
+chooser=$(wait_for_window "Choose the folder") || { echo "screenshot: the folder chooser did not appear" >&2; exit 1; }
+sleep 0.5
+import -window "$chooser" "$output/chooser-dark-palette.png"
+xdotool windowfocus --sync "$chooser" type --delay 20 "$records"
+xdotool key --window "$chooser" Return
+window=$(wait_for_window "UGF ==> SFG") || { echo "screenshot: no window after the chooser" >&2; exit 1; }
+sleep 0.5
+import -window "$window" "$output/window-dark-palette.png"
+bye_bye "$window"
+[ "$(find "$records/SGF" -maxdepth 1 -name '*.sgf' | wc -l)" -eq "$count" ] ||
+  { echo "screenshot: the chosen folder was not converted" >&2; exit 1; }
+[ ! -e "$work/empty/SGF" ] || { echo "screenshot: the working folder was converted" >&2; exit 1; }
+echo "chooser: the folder typed into it was converted, $count records"
+
+# The folder given as the argument, from another working folder.
+rm -rf "$records/SGF"
+(cd "$work/empty" && exec "$program" "$records") &
+program_pid=$!
+window=$(wait_for_window "UGF ==> SFG") || { echo "screenshot: the window did not appear for a folder given" >&2; exit 1; }
+sleep 0.5
+bye_bye "$window"
+[ ! -e "$work/empty/SGF" ] || { echo "screenshot: the working folder was converted" >&2; exit 1; }
+echo "folder given: converted $(find "$records/SGF" -maxdepth 1 -name '*.sgf' | wc -l) of $count"
+echo "pictures: $output/{before,after,window-before,window-after,error,window-interrupted,window-no-input,chooser-dark-palette,window-dark-palette}.png"

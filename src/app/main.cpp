@@ -1,18 +1,31 @@
 #include <QApplication>
 
+#include <iostream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/folder_choice.h"
 #include "app/look.h"
 #include "app/project.h"
 #include "toolkit/application.h"
 
-// The tool reads nothing from its command line: Qt is given the program's name alone, so no
-// argument can change what it does.
-int main()
+// The arguments are read here, before Qt is made, so that --help, --version and a wrong call are
+// answered without a display. Qt is given the program's name alone: no argument reaches it.
+int main(int argc, char** argv)
 {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const ugf2sgf::WindowCall call = ugf2sgf::readWindowCall(arguments);
+    if (const std::optional<int> exitCode = ugf2sgf::answerWithoutWindow(call, std::cout, std::cerr)) {
+        return *exitCode;
+    }
+
     ugf2sgf::addWindowFontAliases();
-    int argc = 1;
+    int qtArgc = 1;
     char programName[] = "ugf2sgf";
-    char* argv[] = {programName, nullptr};
-    QApplication qtApplication(argc, argv);
+    char* qtArgv[] = {programName, nullptr};
+    QApplication qtApplication(qtArgc, qtArgv);
     ugf2sgf::toolkit::TApplication application(ugf2sgf::shownMessageOf);
-    return ugf2sgf::runProject(application);
+    return ugf2sgf::runWindowCall(application, call);
 }

@@ -1,6 +1,7 @@
 #include "app/project.h"
 
 #include <new>
+#include <utility>
 
 #include "app/unit1.h"
 #include "batch/failures.h"
@@ -22,11 +23,11 @@ std::optional<std::string> shownMessageOf(const std::exception_ptr& failure)
     }
 }
 
-int runProject(toolkit::TApplication& application)
+int runProject(toolkit::TApplication& application, std::string folder, BatchOptions options)
 {
     // A failure here goes straight to the box, an EAbort included.
     try {
-        Form1 = &application.createForm<TForm1>();
+        Form1 = &application.createForm<TForm1>(std::move(folder), options);
         application.run();
     } catch (const Exception& failure) {
         application.showException(failure.Message());

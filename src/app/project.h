@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "batch/batch_run.h"
 #include "toolkit/application.h"
 
 namespace ugf2sgf {
@@ -13,9 +14,10 @@ namespace ugf2sgf {
 // and "Unknown failure" for anything else. An EAbort is deliberately not shown.
 std::optional<std::string> shownMessageOf(const std::exception_ptr& failure);
 
-// The program: makes the main window in the application, runs it until it is closed and returns
-// the exit code, always 0. A failure while the window is made is shown in the error box; the
-// program makes its application with shownMessageOf for the failures of the window's handlers.
-int runProject(toolkit::TApplication& application);
+// The program: makes the main window in the application over the records of folder, whose button
+// converts them with the options given, runs it until it is closed and returns the exit code,
+// always 0. A failure while the window is made is shown in the error box; the program makes its
+// application with shownMessageOf for the failures of the window's handlers.
+int runProject(toolkit::TApplication& application, std::string folder = ".", BatchOptions options = {});
 
 }  // namespace ugf2sgf

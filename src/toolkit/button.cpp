@@ -14,6 +14,7 @@ TButton::TButton(TForm& owner, const ButtonProperties& properties)
     setGeometry(scale(bounds.left), scale(bounds.top), scale(bounds.width), scale(bounds.height));
     if (!properties.parentFont) {
         applyFont(*this, properties.font, QPalette::ButtonText, scale);
+        owner.keepReadable(properties.font);
     }
     setCaption(std::string(properties.caption));
     owner.addTabStop(tabOrder_, *this);

@@ -24,6 +24,14 @@ QColor qtColor(TColor color)
 
 }  // namespace
 
+std::optional<QColor> fixedColour(const FontProperties& font)
+{
+    if (isSystemColor(font.color)) {
+        return std::nullopt;
+    }
+    return qtColor(font.color);
+}
+
 QFont qtFont(const FontProperties& font, DesignScale scale)
 {
     QFont result(qtText(font.name));
@@ -40,11 +48,11 @@ QFont qtFont(const FontProperties& font, DesignScale scale)
 void applyFont(QWidget& widget, const FontProperties& font, QPalette::ColorRole textRole, DesignScale scale)
 {
     widget.setFont(qtFont(font, scale));
-    if (!isSystemColor(font.color)) {
+    if (const std::optional<QColor> colour = fixedColour(font)) {
         // Only the enabled groups: a disabled control keeps the style's greyed text.
         QPalette palette = widget.palette();
-        palette.setColor(QPalette::Active, textRole, qtColor(font.color));
-        palette.setColor(QPalette::Inactive, textRole, qtColor(font.color));
+        palette.setColor(QPalette::Active, textRole, *colour);
+        palette.setColor(QPalette::Inactive, textRole, *colour);
         widget.setPalette(palette);
     }
 }

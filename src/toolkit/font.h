@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "toolkit/design_scale.h"
@@ -40,6 +42,10 @@ struct FontProperties {
     std::string_view name;
     TFontStyles style = 0;
 };
+
+// The text colour that the font fixes, or nothing for a system colour, which the platform's
+// palette gives.
+std::optional<QColor> fixedColour(const FontProperties& font);
 
 // The font as Qt should ask fontconfig for it. A name the system lacks is left to fontconfig's
 // substitution.

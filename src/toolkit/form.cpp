@@ -1,6 +1,8 @@
 #include "toolkit/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -10,6 +12,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/qt_text.h"
+#include "toolkit/readable_faces.h"
 
 namespace ugf2sgf::toolkit {
 namespace {
@@ -37,6 +40,8 @@ TForm::TForm(TApplication& application, const FormProperties& properties)
     move(scale_(bounds.left), scale_(bounds.top));
     resize(scale_(bounds.width - windowsFrameWidth), scale_(bounds.height - windowsFrameHeight));
     applyFont(*this, properties.font, QPalette::WindowText, scale_);
+    ownTextColour_ = fixedColour(properties.font);
+    keepReadable(properties.font);
     setCaption(std::string(properties.caption));
 }
 
@@ -51,6 +56,34 @@ void TForm::setCaption(std::string caption)
 void TForm::addTabStop(int tabOrder, QWidget& control)
 {
     tabStops_.push_back({tabOrder, &control});
+}
+
+void TForm::keepReadable(const FontProperties& font)
+{
+    if (const std::optional<QColor> colour = fixedColour(font)) {
+        fixedTextColours_.push_back(*colour);
+        chooseFaces();
+    }
+}
+
+// The desktop's palette while it keeps every fixed colour readable, else the design's. The form's
+// own text colour, if it fixes one, stays on either.
+void TForm::chooseFaces()
+{
+    QPalette faces = keepsContrast(QApplication::palette(this), fixedTextColours_) ? QPalette() : designPalette();
+    if (ownTextColour_) {
+        faces.setColor(QPalette::Active, QPalette::WindowText, *ownTextColour_);
+        faces.setColor(QPalette::Inactive, QPalette::WindowText, *ownTextColour_);
+    }
+    setPalette(faces);
+}
+
+bool TForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        chooseFaces();
+    }
+    return QWidget::event(event);
 }
 
 void TForm::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "toolkit/font.h"
 
 class QCloseEvent;
+class QEvent;
 class QShowEvent;
 
 namespace ugf2sgf::toolkit {
@@ -53,9 +55,16 @@ public:
     // Controls that take the keyboard focus, in the order of their TabOrder.
     void addTabStop(int tabOrder, QWidget& control);
 
+    // A text colour that the form or one of its controls fixes. While the desktop's palette gives
+    // such a colour less than leastTextContrast against its window or button face, the form and
+    // its controls are drawn on the design's light faces instead. A system colour needs nothing.
+    void keepReadable(const FontProperties& font);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A new application palette reaches a window here, not in changeEvent.
+    bool event(QEvent* event) override;
 
 private:
     struct TabStop {
@@ -65,12 +74,15 @@ private:
 
     void centreOnScreen();
     void chainTabStops();
+    void chooseFaces();
 
     TApplication& application_;
     std::string caption_;
     TPosition position_;
     DesignScale scale_;
     std::vector<TabStop> tabStops_;
+    std::optional<QColor> ownTextColour_;
+    std::vector<QColor> fixedTextColours_;
     bool shownBefore_ = false;
 };
 

@@ -15,6 +15,7 @@ TLabel::TLabel(TForm& owner, const LabelProperties& properties)
     setTextFormat(Qt::PlainText);
     if (!properties.parentFont) {
         applyFont(*this, properties.font, QPalette::WindowText, scale);
+        owner.keepReadable(properties.font);
     }
     setCaption(std::string(properties.caption));
 }

@@ -103,7 +103,11 @@ TEST(ScanInputs, TakesAtMostFiveHundredInListingOrder)
     for (const int files : {500, 501}) {
         testing::TemporaryFolder folder;
         for (int n = 0; n < files; ++n) {
-            testing::writeFile("r" + std::to_string(n) + ".ugf", "x");
+            // Appended rather than prefixed: GCC 12 at -O3 takes "r" + std::string for an
+            // overlapping copy (-Wrestrict).
+            std::string name = "r";
+            name += std::to_string(n) + ".ugf";
+            testing::writeFile(name, "x");
         }
         std::vector<std::string> listed;
         for (const auto& entry : fs::directory_iterator(".")) {

@@ -5,12 +5,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest/QTest>
 
 #include <new>
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +26,7 @@
 #include "batch/failures.h"
 #include "batch/file_table.h"
 #include "toolkit/application.h"
+#include "toolkit/readable_faces.h"
 #include "toolkit/screen.h"
 #include "window_test_support.h"
 
@@ -82,6 +87,74 @@ int pixelsNear(const QImage& image, QColor colour)
     throw std::runtime_error("Standard library failure");
 }
 
+// Text of one colour as drawn on a widget, and what lies behind it.
+struct TextOnFace {
+    int textPixels = 0;           // pixels of the text's colour
+    double leastContrast = 0.0;   // between the text's colour and the pixels behind it
+    QColor face;                  // the colour most of the pixels behind it have
+    double shareBehind = 0.0;     // of the pixels inside the inset: text of the face's colour has none
+};
+
+// The pixels behind the text are those at least three pixels away from any pixel of the text's
+// colour, and at least inset pixels inside the image's edges (a button's frame and focus mark).
+TextOnFace textOnFace(const QImage& image, QColor text, int inset)
+{
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<bool> ofText(static_cast<std::size_t>(width * height));
+    TextOnFace seen;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - text.red()) < 24 && std::abs(pixel.green() - text.green()) < 24 &&
+                std::abs(pixel.blue() - text.blue()) < 24) {
+                ofText[static_cast<std::size_t>(y * width + x)] = true;
+                ++seen.textPixels;
+            }
+        }
+    }
+    constexpr int reach = 3;
+    const auto nearText = [&](int x, int y) {
+        for (int v = std::max(0, y - reach); v <= std::min(height - 1, y + reach); ++v) {
+            for (int u = std::max(0, x - reach); u <= std::min(width - 1, x + reach); ++u) {
+                if (ofText[static_cast<std::size_t>(v * width + u)]) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    std::map<QRgb, int> behind;
+    seen.leastContrast = 21.0;
+    for (int y = inset; y < height - inset; ++y) {
+        for (int x = inset; x < width - inset; ++x) {
+            if (!nearText(x, y)) {
+                const QColor pixel = image.pixelColor(x, y);
+                seen.leastContrast = std::min(seen.leastContrast, contrastRatio(text, pixel));
+                ++behind[pixel.rgb()];
+            }
+        }
+    }
+    int behindPixels = 0;
+    for (const auto& [colour, count] : behind) {
+        behindPixels += count;
+    }
+    seen.shareBehind = static_cast<double>(behindPixels) / ((width - 2 * inset) * (height - 2 * inset));
+    const auto most = std::max_element(behind.begin(), behind.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (most != behind.end()) {
+        seen.face = QColor::fromRgb(most->first);
+    }
+    return seen;
+}
+
+// A palette whose window and button faces are of one colour, with the text colours that Qt
+// picks for it: white on a dark face, black on a light one.
+QPalette paletteOnFace(QColor face)
+{
+    return QPalette(face, face);
+}
+
 // Records what the status line showed each time it was painted.
 class PaintWitness : public QObject {
 public:
@@ -138,7 +211,12 @@ private slots:
     // The application reads failures as the program's does.
     void init() { session_.emplace(shownMessageOf); }
 
-    void cleanup() { session_.reset(); }
+    void cleanup()
+    {
+        session_.reset();
+        // The platform's own palette again, for the next row.
+        QApplication::setPalette(QPalette());
+    }
 
     void startUpShowsTheCountAndEnablesTheButton_data()
     {
@@ -404,6 +482,51 @@ private slots:
         QVERIFY(pixelsNear(label, QColor(0, 128, 0)) > 50);
         QVERIFY(pixelsNear(button, QColor(0, 0, 0)) > 50);
         QCOMPARE(pixelsNear(button, QColor(0, 128, 0)), 0);
+    }
+
+    void describedColoursKeepTheirContrastUnderAnyPalette_data()
+    {
+        QTest::addColumn<QColor>("desktopFace");
+        QTest::addColumn<QColor>("faceWhileShown");  // invalid: the palette stays
+        QTest::addColumn<QColor>("expectedFace");
+
+        const QColor design = QColor::fromRgb(designFace);
+        const QColor dark(0x35, 0x35, 0x35);
+        const QColor white(Qt::white);
+        QTest::newRow("dark") << dark << QColor() << design;
+        QTest::newRow("black") << QColor(Qt::black) << QColor() << design;
+        QTest::newRow("a dim light grey") << QColor(0xC8, 0xC8, 0xC8) << QColor() << design;
+        QTest::newRow("white: the desktop's faces stay") << white << QColor() << white;
+        QTest::newRow("white, then dark while shown") << white << dark << design;
+        QTest::newRow("dark, then white while shown") << dark << white << white;
+    }
+
+    // The label's green and the button's black, measured in the pixels drawn, against the pixels
+    // around them.
+    void describedColoursKeepTheirContrastUnderAnyPalette()
+    {
+        QFETCH(QColor, desktopFace);
+        QFETCH(QColor, faceWhileShown);
+        QFETCH(QColor, expectedFace);
+        writeRecords({"a.ugf"});
+        QApplication::setPalette(paletteOnFace(desktopFace));
+        QVERIFY(openWindow());
+        if (faceWhileShown.isValid()) {
+            QApplication::setPalette(paletteOnFace(faceWhileShown));
+            // The window hears of the new palette from the event loop, as from a desktop's.
+            QCoreApplication::processEvents();
+        }
+
+        const TextOnFace label = textOnFace(Form1->grab(Form1->Label1->geometry()).toImage(), QColor(0, 128, 0), 0);
+        const TextOnFace button = textOnFace(Form1->Button1->grab().toImage(), QColor(0, 0, 0), 5);
+
+        QVERIFY2(label.textPixels > 50, "the count is drawn in green");
+        QVERIFY2(button.textPixels > 50, "the button's caption is drawn in black");
+        QVERIFY2(label.shareBehind > 0.25, "the count stands on a face of another colour");
+        QVERIFY2(button.shareBehind > 0.25, "the caption stands on a face of another colour");
+        QVERIFY2(label.leastContrast >= leastTextContrast, qPrintable(QString::number(label.leastContrast)));
+        QVERIFY2(button.leastContrast >= leastTextContrast, qPrintable(QString::number(button.leastContrast)));
+        QCOMPARE(label.face, expectedFace);
     }
 
     void statusLineSizesItselfFromItsLeftEdge_data()

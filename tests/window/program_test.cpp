@@ -1,6 +1,9 @@
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -9,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/folder_choice.h"
 #include "app/project.h"
 #include "app/unit1.h"
 #include "toolkit/application.h"
@@ -22,6 +27,9 @@ using namespace ugf2sgf::toolkit;
 namespace {
 
 enum class Ending { ByeByeClick, CloseBox };
+
+// What a test does with the folder chooser once it is open.
+enum class Choice { acceptChosen, cancel };
 
 // A time stamp well before the test ran, so that any rewrite of a file shows.
 const QDateTime longAgo = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
@@ -63,6 +71,7 @@ void backdate(const QString& folder)
 }  // namespace
 
 Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(Choice)
 
 class ProgramTest : public QObject {
     Q_OBJECT
@@ -145,6 +154,106 @@ private slots:
             }
         } else {
             QVERIFY(!QFileInfo::exists("SGF"));
+        }
+    }
+
+    void chosenFolderIsTheOneConverted_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Choice>("choice");
+        QTest::addColumn<bool>("chooserOpens");
+        QTest::addColumn<QString>("converted");  // empty: no window at all
+
+        QTest::newRow("the chooser's folder") << QStringList{"--choose-folder"} << Choice::acceptChosen << true << "chosen";
+        QTest::newRow("cancelled: no window") << QStringList{"--choose-folder"} << Choice::cancel << true << "";
+        QTest::newRow("a folder given is not asked for")
+            << QStringList{"--choose-folder", "given"} << Choice::cancel << false << "given";
+        QTest::newRow("no option: the working folder") << QStringList{} << Choice::cancel << false << ".";
+    }
+
+    // The folders hold 1, 2 and 3 records, so the count tells which one the window took.
+    void chosenFolderIsTheOneConverted()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Choice, choice);
+        QFETCH(bool, chooserOpens);
+        QFETCH(QString, converted);
+        const std::map<QString, int> recordsOfFolder = {{".", 1}, {"chosen", 2}, {"given", 3}};
+        for (const auto& [folder, records] : recordsOfFolder) {
+            QVERIFY(QDir().mkpath(folder));
+            for (int i = 0; i < records; ++i) {
+                writeFile(QString("%1/game%2.ugf").arg(folder).arg(i), sampleRecord("Black", "White"));
+            }
+        }
+        const QString chosenPath = QDir::current().absoluteFilePath("chosen");
+
+        std::vector<std::string> argumentTexts;
+        for (const QString& argument : arguments) {
+            argumentTexts.push_back(argument.toStdString());
+        }
+        const std::vector<std::string_view> argumentViews(argumentTexts.begin(), argumentTexts.end());
+        const WindowCall call = readWindowCall(argumentViews);
+        QCOMPARE(call.action, WindowCall::Action::openWindow);
+
+        int choosersSeen = 0;
+        bool windowBeforeChoice = false;
+        QString chooserFolder;
+        std::optional<WindowSight> beforeClick;
+        std::optional<WindowSight> afterClick;
+        // Polled from whichever loop runs: the chooser's while it is open, then the program's.
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                ++choosersSeen;
+                windowBeforeChoice = Form1 != nullptr;
+                chooserFolder = chooser->directory().absolutePath();
+                if (choice == Choice::acceptChosen) {
+                    chooser->setDirectory(chosenPath);
+                    chooser->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+                } else {
+                    chooser->reject();
+                }
+                return;
+            }
+            if (Form1 != nullptr && Form1->isVisible() && !beforeClick) {
+                beforeClick = sightOf(*Form1);
+                click(*Form1->Button1);
+                afterClick = sightOf(*Form1);
+                Form1->close();
+            }
+        });
+        driver.start();
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        watchdog.start(10000);
+
+        const int exitCode = runWindowCall(call);
+
+        QVERIFY2(watchdog.isActive(), "the program ended by itself");
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(choosersSeen, chooserOpens ? 1 : 0);
+        QVERIFY2(!windowBeforeChoice, "the chooser opens before the window");
+        if (chooserOpens) {
+            QCOMPARE(chooserFolder, QDir::currentPath());
+        }
+        if (converted.isEmpty()) {
+            QVERIFY(Form1 == nullptr);
+            QVERIFY(session_->application().MainForm() == nullptr);
+            QVERIFY(!beforeClick.has_value());
+        } else {
+            QVERIFY(beforeClick.has_value());
+            QCOMPARE(beforeClick->label, "UGF Count = " + QByteArray::number(recordsOfFolder.at(converted)));
+            QCOMPARE(afterClick->label, QByteArray("UGF ==> SGF OK"));
+        }
+        for (const auto& [folder, records] : recordsOfFolder) {
+            const QDir outputs(folder + "/SGF");
+            if (folder == converted) {
+                QCOMPARE(outputs.entryList(QDir::Files).size(), records);
+            } else {
+                QVERIFY2(!outputs.exists(), qPrintable(folder));
+            }
         }
     }
 };

@@ -1,10 +1,17 @@
+#include <QColor>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPalette>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
 
 #include <exception>
+#include <cmath>
+#include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +24,7 @@
 #include "toolkit/memo.h"
 #include "toolkit/object.h"
 #include "toolkit/qt_text.h"
+#include "toolkit/readable_faces.h"
 #include "toolkit/screen.h"
 #include "window_test_support.h"
 
@@ -236,6 +244,51 @@ private slots:
         QVERIFY(!memo->visible());
         memo->clear();
         QVERIFY(memo->text().empty());
+    }
+
+    void contrastIsReckonedAsWcagDoes_data()
+    {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<double>("ratio");
+
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("the same colour") << QColor(0x12, 0x34, 0x56) << QColor(0x12, 0x34, 0x56) << 1.0;
+        QTest::newRow("#777777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
+        QTest::newRow("clGreen on white") << QColor(0, 128, 0) << QColor(Qt::white) << 5.14;
+        QTest::newRow("clGreen on the design face") << QColor(0, 128, 0) << QColor::fromRgb(designFace) << 4.51;
+        QTest::newRow("black on a dark grey face") << QColor(Qt::black) << QColor(0x35, 0x35, 0x35) << 1.71;
+    }
+
+    void contrastIsReckonedAsWcagDoes()
+    {
+        QFETCH(QColor, text);
+        QFETCH(QColor, face);
+        QFETCH(double, ratio);
+
+        QVERIFY2(std::abs(contrastRatio(text, face) - ratio) < 0.01, qPrintable(QString::number(contrastRatio(text, face))));
+        QCOMPARE(contrastRatio(face, text), contrastRatio(text, face));
+    }
+
+    // The design's faces replace the desktop's, but never a text colour the form fixes itself.
+    void formsOwnTextColourStaysOnEitherFace()
+    {
+        const QColor maroon(128, 0, 0);
+        FormProperties properties = plainForm;
+        properties.font.color = 0x000080;
+        QApplication::setPalette(QPalette(QColor(0x35, 0x35, 0x35), QColor(0x35, 0x35, 0x35)));
+        TForm form(session_->application(), properties);
+        const QPalette onDark = form.palette();
+        QApplication::setPalette(QPalette(QColor(Qt::white), QColor(Qt::white)));
+        QCoreApplication::processEvents();
+        const QPalette onWhite = form.palette();
+        QApplication::setPalette(QPalette());
+
+        QCOMPARE(onDark.color(QPalette::Active, QPalette::Window), QColor::fromRgb(designFace));
+        QCOMPARE(onDark.color(QPalette::Active, QPalette::WindowText), maroon);
+        QCOMPARE(onWhite.color(QPalette::Active, QPalette::Window), QColor(Qt::white));
+        QCOMPARE(onWhite.color(QPalette::Active, QPalette::WindowText), maroon);
+        QCOMPARE(onWhite.color(QPalette::Inactive, QPalette::WindowText), maroon);
     }
 };
 

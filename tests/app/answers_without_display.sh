@@ -1,0 +1,52 @@
+#!/bin/sh
+# ugf2sgf answers --help, --version and a wrong call before Qt is made: with no display and
+# Qt's X11 platform asked for, making a QApplication would abort the program.
+#   answers_without_display.sh PROGRAM VERSION
+set -u
+program=$1
+version=$2
+unset DISPLAY WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# shows FILE PATTERN: the file's first line matches the grep -x pattern; "" asks for an empty file.
+shows() {
+  if [ -z "$2" ]; then
+    [ ! -s "$1" ]
+  else
+    head -n 1 "$1" | grep -qx -- "$2"
+  fi
+}
+
+# expect NAME EXIT_CODE STDOUT_PATTERN STDERR_PATTERN ARGUMENTS...
+expect() {
+  name=$1 code=$2 out=$3 err=$4
+  shift 4
+  status=0
+  "$program" "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
+  ok=true
+  [ "$status" -eq "$code" ] || ok=false
+  shows "$work/out" "$out" || ok=false
+  shows "$work/err" "$err" || ok=false
+  if $ok; then
+    echo "ok: $name"
+  else
+    echo "FAILED: $name: exit code $status (expected $code)"
+    sed 's/^/  out: /' "$work/out"
+    sed 's/^/  err: /' "$work/err"
+    failures=$((failures + 1))
+  fi
+}
+
+usage='Usage: ugf2sgf \[--utf8\] \[--choose-folder\] \[FOLDER\]'
+touch "$work/file.ugf"
+expect "--help" 0 "$usage" "" --help
+expect "--version" 0 "ugf2sgf $version" "" --version
+expect "--version after a folder and --utf8" 0 "ugf2sgf $version" "" "$work" --utf8 --version
+expect "an unknown option" 2 "" "ugf2sgf: unknown option --bogus" --bogus
+expect "two folders" 2 "" "ugf2sgf: more than one folder given" "$work" "$work"
+expect "a file as the folder" 2 "" "ugf2sgf: not a folder: $work/file.ugf" "$work/file.ugf"
+expect "a missing folder" 2 "" "ugf2sgf: not a folder: $work/missing" --choose-folder "$work/missing"
+[ "$failures" -eq 0 ]
