@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
-
-#include "platform/file_io.h"
 
 namespace ugf2sgf {
 namespace {
@@ -77,7 +77,7 @@ std::optional<int> answerWithoutWindow(const WindowCall& call, std::ostream& out
     case WindowCall::Action::openWindow:
         break;
     }
-    if (call.folder && !platform::folderExists(*call.folder)) {
+    if (std::error_code error; call.folder && !std::filesystem::is_directory(*call.folder, error)) {
         err << programName << ": not a folder: " << *call.folder << '\n';
         return 2;
     }

@@ -830,7 +830,17 @@ TEST_P(SaveKilled, LeavesNoFileButFinishedOutputs)
             continue;
         }
 
-        const auto after = snapshotOf(folder.path());
+        auto after = snapshotOf(folder.path());
+        if (moment.overAnOldOutput) {
+            // Linux cannot link a file over an existing name: a replacing save links the finished
+            // output under a hidden name and renames it over the old one, so a kill between those
+            // two calls leaves that hidden name, holding the whole new output, and nothing else.
+            std::erase_if(after, [](const auto& entry) {
+                const bool hiddenFinishedOutput = entry.first.starts_with("SGF/.large.sgf.")
+                    && readFile(entry.first) == convertRecord(withCrLfLineBreaks(largeRecord()));
+                return hiddenFinishedOutput;
+            });
+        }
         const auto output = after.find("SGF/large.sgf");
         const bool finished = output != after.end() && !(before.contains("SGF/large.sgf") && output->second == before.at("SGF/large.sgf"));
         if (finished) {  // the kill came after the save

@@ -182,7 +182,7 @@ private slots:
         for (const auto& [folder, records] : recordsOfFolder) {
             QVERIFY(QDir().mkpath(folder));
             for (int i = 0; i < records; ++i) {
-                writeFile(QString("%1/game%2.ugf").arg(folder).arg(i), sampleRecord("Black", "White"));
+                writeFile(QString("%1/game%2.ugf").arg(folder).arg(i).toStdString(), sampleRecord("Black", "White"));
             }
         }
         const QString chosenPath = QDir::current().absoluteFilePath("chosen");
@@ -229,7 +229,7 @@ private slots:
         QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
         watchdog.start(10000);
 
-        const int exitCode = runWindowCall(call);
+        const int exitCode = runWindowCall(session_->application(), call);
 
         QVERIFY2(watchdog.isActive(), "the program ended by itself");
         QCOMPARE(exitCode, 0);
@@ -240,7 +240,7 @@ private slots:
         }
         if (converted.isEmpty()) {
             QVERIFY(Form1 == nullptr);
-            QVERIFY(session_->application().MainForm() == nullptr);
+            QVERIFY(session_->application().mainForm() == nullptr);
             QVERIFY(!beforeClick.has_value());
         } else {
             QVERIFY(beforeClick.has_value());
