@@ -146,6 +146,10 @@ for round in $(seq 0 "$repetitions"); do
   fi
 done
 rm -rf "$work/tree-copy"
+# On a machine shared with other work, -j 2 gets the second processor only when no one else
+# holds it: the processor time of one more run against its wall-clock time says how much it got.
+fresh_tree_outputs
+/usr/bin/time -f %P -o "$work/tree-processors" "$cli" -r -j 2 "$work/tree" >/dev/null
 m_cli_tree=$(median "${cli_tree[@]}")
 m_cp_tree=$(median "${cp_tree[@]}")
 m_cli_tree_j1=$(median "${cli_tree_j1[@]}")
@@ -158,4 +162,5 @@ figure tree "ugf2sgf-cli -r $(ms "$m_cli_tree"), cp -r $(ms "$m_cp_tree")" \
 # At least 1.6 x faster on two jobs: at most 1 / 1.6 of the time of one.
 figure "two jobs" "-r -j 2 $(ms "$m_cli_tree_j2"), -j 1 $(ms "$m_cli_tree_j1") (1.6 x faster)" \
   "$(ratio "$m_cli_tree_j2" "$m_cli_tree_j1")" 0.625
+echo "              (-r -j 2 kept $(cat "$work/tree-processors") of one processor busy)"
 exit "$missed"

@@ -60,7 +60,9 @@ using OutcomeReport = std::function<void(const RecordOutcome& outcome)>;
 // is reported as EOutOfMemory.
 // Outcomes are reported one at a time, in the order of the list, each as soon as its record and
 // every record before it are done, so that the reports are the same for any number of jobs. The
-// report is called from the threads that convert; it must not throw, and a throw ends the batch.
+// report is called from the threads that convert, never from two at once. A throw from it ends
+// the batch: nothing is reported after it, and it comes out of runBatch once the records under
+// way are done.
 void runBatch(std::span<const BatchRecord> records, const BatchOptions& options, const OutcomeReport& report = {});
 
 }  // namespace ugf2sgf
