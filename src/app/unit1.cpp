@@ -35,7 +35,7 @@ TForm1::TForm1(std::string folder, BatchOptions options)
     if (FileCount == 0) {
         Button1->setEnabled(false);
     }
-    Memo1->Buffer().clear();
+    Memo1->Clear();
     Application->setTitle(std::string(applicationTitle));
     setCaption(" " + Application->Title() + " (ファイル数上限=499)");
 }

@@ -3,6 +3,7 @@
 #include "conversion/byte_text.h"
 #include "conversion/sgf_value.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -31,9 +32,24 @@ constexpr bool isPlainCoordinateByte(char byte)
     return static_cast<unsigned char>(byte) < 0x80 && byte != ']' && byte != '\\';
 }
 
+// Move lines are a few bytes long: looking at the bytes themselves finds their CR LF sooner than
+// a search call would. A longer line is left to the general search.
+constexpr std::size_t shortLine = 32;
+
+std::size_t lineBreakOfMoveLine(std::string_view recordText, std::size_t from)
+{
+    const std::size_t nearbyEnd = std::min(recordText.size(), from + shortLine);
+    for (std::size_t at = from; at + 1 < nearbyEnd; ++at) {
+        if (recordText[at] == '\r' && recordText[at + 1] == '\n') {
+            return at;
+        }
+    }
+    return nearbyEnd > from ? findLineBreak(recordText, nearbyEnd - 1) : std::string_view::npos;
+}
+
 }  // namespace
 
-void appendMoveList(std::string_view recordText, std::string& output)
+void appendMoveList(std::string_view recordText, SgfOutput& output)
 {
     const std::size_t markerAt = findBytes(recordText, sectionMarker);
     if (markerAt == std::string_view::npos) {
@@ -59,20 +75,20 @@ void appendMoveList(std::string_view recordText, std::string& output)
         if (isPlainCoordinateByte(coordinate[0]) && isPlainCoordinateByte(coordinate[1])) {
             // The usual node, written in one piece.
             const std::array<char, 6> node{';', black ? 'B' : 'W', '[', coordinate[0], coordinate[1], ']'};
-            output.append(node.data(), node.size());
+            output.append(std::string_view(node.data(), node.size()));
         } else {
-            output += black ? ";B[" : ";W[";
+            output.append(black ? ";B[" : ";W[");
             appendEscapedValue(output, std::string_view(coordinate.data(), coordinate.size()));
-            output += ']';
+            output.append(']');
         }
         if (++nodesOnLine == nodesPerLine) {
-            output += lineBreak;
+            output.append(lineBreak);
             nodesOnLine = 0;
         }
         black = !black;
         // The coordinate holds no CR and byte 3 is the comma, so the line's CR LF starts at byte 4
         // or later; a move line with no CR LF after it is the last.
-        const std::size_t lineEnd = findLineBreak(recordText, moveLineAt + head.size());
+        const std::size_t lineEnd = lineBreakOfMoveLine(recordText, moveLineAt + head.size());
         if (lineEnd == std::string_view::npos) {
             return;
         }

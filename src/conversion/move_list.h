@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "conversion/sgf_output.h"
 
 namespace ugf2sgf {
 
@@ -9,6 +10,6 @@ namespace ugf2sgf {
 // alternating, with a line break after every tenth node. A move line is two coordinate bytes and
 // a comma; the first line of any other shape, or whose coordinate holds a CR or an LF, ends the
 // list. Coordinates are lower-cased (A-Z only) and escaped like every other SGF value.
-void appendMoveList(std::string_view recordText, std::string& output);
+void appendMoveList(std::string_view recordText, SgfOutput& output);
 
 }  // namespace ugf2sgf

@@ -10,11 +10,15 @@ TMemo::TMemo(TForm& owner, const MemoProperties& properties)
     : QObject(&owner), bounds_(properties.bounds), tabOrder_(properties.tabOrder)
 {
     // Each stored line ends in CR LF, as in the text of a Windows memo.
-    std::string text;
     for (const std::string_view line : properties.lines) {
-        text.append(line).append("\r\n");
+        text_.append(line).append("\r\n");
     }
-    buffer_.replaceText(std::move(text));
+}
+
+void TMemo::Clear() noexcept
+{
+    text_.clear();
+    text_.shrink_to_fit();
 }
 
 }  // namespace ugf2sgf::toolkit

@@ -3,9 +3,9 @@
 #include <QObject>
 
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "batch/record_text_buffer.h"
 #include "toolkit/bounds.h"
 
 namespace ugf2sgf::toolkit {
@@ -20,21 +20,21 @@ struct MemoProperties {
     std::span<const std::string_view> lines;
 };
 
-// A multi-line text holder that is never shown. Its text is the batch's record text buffer: plain
-// bytes, which no Qt text widget ever sees, so no byte is re-encoded and no line re-broken.
+// A multi-line text holder that is never shown. Its text is plain bytes, which no Qt text widget
+// ever sees, so no byte is re-encoded and no line re-broken.
 class TMemo : public QObject {
 public:
     TMemo(TForm& owner, const MemoProperties& properties);
 
-    RecordTextBuffer& Buffer() { return buffer_; }
-    const RecordTextBuffer& Buffer() const { return buffer_; }
+    const std::string& Text() const { return text_; }
+    void Clear() noexcept;
 
     const ControlBounds& Bounds() const { return bounds_; }
     int TabOrder() const { return tabOrder_; }
     bool Visible() const { return false; }
 
 private:
-    RecordTextBuffer buffer_;
+    std::string text_;
     ControlBounds bounds_;
     int tabOrder_;
 };

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "batch/line_breaks.h"
+#include "batch/record_conversion.h"
 #include "conversion/convert_record.h"
 #include "support/temporary_folder.h"
 
@@ -394,7 +395,11 @@ std::vector<FaultCase> faultCases()
                 const std::string output = readFile("SGF/" + randomRecordName(n) + ".sgf");
                 EXPECT_TRUE(output.starts_with(sgfOpening)) << randomRecordName(n);
                 EXPECT_TRUE(output.ends_with(')')) << randomRecordName(n);
-                EXPECT_EQ(output, convertRecord(withCrLfLineBreaks(randomRecord(n)))) << randomRecordName(n);
+                const std::string fileBytes = randomRecord(n);
+                std::string normalised;
+                const auto recordText = recordTextOf(fileBytes, normalised, recordTextCapacity);
+                ASSERT_TRUE(recordText) << randomRecordName(n);
+                EXPECT_EQ(output, convertRecord(*recordText)) << randomRecordName(n);
             }
         },
     };

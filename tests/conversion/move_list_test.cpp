@@ -40,9 +40,12 @@ TEST_P(MoveListCaseTest, AppendsExactlyTheNodes)
 {
     // Text already in the output stays as it is: the list only ever appends.
     const std::string before = "(;GM[1]FF[1]SZ[19]\r\nPC[Tokyo]\r\n";
-    std::string output = before;
+    SgfTextSink whole;
+    SgfOutput output(whole);
+    output.append(before);
     appendMoveList(GetParam().recordText, output);
-    EXPECT_EQ(output, before + GetParam().nodes);
+    output.finish();
+    EXPECT_EQ(whole.text(), before + GetParam().nodes);
 }
 
 const std::vector<MoveListCase> moveListCases = {
@@ -174,9 +177,12 @@ TEST(MoveListEquivalenceTest, MatchesTheLiteralListOverGeneratedRecords)
     for (int index = 0; index < 5000; ++index) {
         const std::string recordText = generator.record();
         const testing::LiteralMoveList expected = testing::literalMoveList(recordText);
-        std::string output = "(;";
+        SgfTextSink whole;
+        SgfOutput output(whole);
+        output.append("(;");
         appendMoveList(recordText, output);
-        ASSERT_EQ(output, "(;" + expected.nodes)
+        output.finish();
+        ASSERT_EQ(whole.text(), "(;" + expected.nodes)
             << "record " << index << ": " << ::testing::PrintToString(recordText);
 
         listsOfTwentyOrMore += expected.nodes.find("\r\n") != expected.nodes.rfind("\r\n") ? 1 : 0;

@@ -28,6 +28,16 @@ std::string literalConversion(std::string_view recordText)
            literalMoveList(std::string(recordText)).nodes + std::string(sgfClosing);
 }
 
+// The same conversion passed on in the smallest pieces, which split the text anywhere.
+std::string convertedInSmallPieces(std::string_view recordText)
+{
+    SgfTextSink joined;
+    SgfOutput output(joined, SgfOutput::smallestPieceSize);
+    appendSgfText(recordText, output);
+    output.finish();
+    return joined.takeText();
+}
+
 std::string rootFault(const SgfNode& root)
 {
     std::size_t at = 0;
@@ -95,6 +105,9 @@ std::string conversionFault(std::string_view recordText)
     }
     if (sgfText != literalConversion(recordText)) {
         return "the output differs from the literal conversion";
+    }
+    if (sgfText != convertedInSmallPieces(recordText)) {
+        return "the output differs when passed on in small pieces";
     }
     return {};
 }

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(look.buttonEnabled, enabled);
         QVERIFY(!look.hourGlass);
         QCOMPARE(Screen->Cursor(), crDefault);
-        QVERIFY(Form1->Memo1->Buffer().text().empty());
+        QVERIFY(Form1->Memo1->Text().empty());
         QVERIFY(!QFileInfo::exists("SGF"));
     }
 
@@ -194,7 +194,7 @@ private slots:
             QCOMPARE(output, expectedOutput(records[i].toStdString()));
         }
         QCOMPARE(QDir("SGF").entryList(QDir::Files).size(), 3);
-        QVERIFY(Form1->Memo1->Buffer().text().empty());
+        QVERIFY(Form1->Memo1->Text().empty());
     }
 
     void busyStateIsPaintedBeforeTheFirstRecordIsLoaded()

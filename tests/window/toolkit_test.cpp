@@ -249,7 +249,7 @@ private slots:
 
         TMemo* memo = makeOwned<TMemo>(form, MemoProperties{.bounds = {}, .tabOrder = 0, .visible = false, .lines = views});
 
-        QCOMPARE(utf8(memo->Buffer().text()), text);
+        QCOMPARE(utf8(memo->Text()), text);
         QVERIFY(!memo->Visible());
     }
 };

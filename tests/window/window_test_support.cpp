@@ -10,6 +10,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/line_breaks.h"
+#include "batch/record_conversion.h"
 #include "conversion/convert_record.h"
 #include "toolkit/screen.h"
 
@@ -59,7 +60,9 @@ std::string sampleRecord(std::string_view black, std::string_view white)
 QByteArray expectedOutput(const std::string& recordName)
 {
     const QByteArray record = readFile(QString::fromStdString(recordName));
-    const std::string sgfText = convertRecord(withCrLfLineBreaks(record.toStdString()));
+    const std::string fileBytes = record.toStdString();
+    std::string normalised;
+    const std::string sgfText = convertRecord(*recordTextOf(fileBytes, normalised, recordTextCapacity));
     return QByteArray(sgfText.data(), static_cast<qsizetype>(sgfText.size()));
 }
 
