@@ -1,6 +1,8 @@
 // Writes benchmark inputs:
 //   make_bench_records batch FOLDER COUNT MOVES   COUNT full records FOLDER/0001.ugf ... of MOVES moves
 //   make_bench_records moves FILE BYTES           one record of move lines, BYTES bytes long
+//   make_bench_records equals FILE BYTES          one record of BYTES "=" bytes, where every byte
+//                                                  could end a key
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -61,8 +63,11 @@ int main(int argc, char** argv)
     } else if (arguments.size() == 3 && arguments[0] == "moves") {
         const auto bytes = number(arguments[2]);
         written = bytes && write(std::string(arguments[1]), ugf2sgf::bench::recordOfMoves(*bytes));
+    } else if (arguments.size() == 3 && arguments[0] == "equals") {
+        const auto bytes = number(arguments[2]);
+        written = bytes && write(std::string(arguments[1]), std::string(*bytes, '='));
     } else {
-        std::cerr << "usage: make_bench_records batch FOLDER COUNT MOVES | moves FILE BYTES\n";
+        std::cerr << "usage: make_bench_records batch FOLDER COUNT MOVES | moves FILE BYTES | equals FILE BYTES\n";
         return 2;
     }
     if (!written) {
