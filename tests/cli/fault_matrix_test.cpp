@@ -93,11 +93,22 @@ struct ChildRun {
     std::int64_t peakResidentBytes = 0;
 };
 
-// Between fork and exec only async-signal-safe calls: the limit, the signal disposition (an
+struct ChildLimits {
+    std::optional<rlim_t> fileSize;
+    std::optional<rlim_t> addressSpace;
+};
+
+// Between fork and exec only async-signal-safe calls: the limits, the signal disposition (an
 // ignored signal stays ignored across exec) and the standard streams.
-[[noreturn]] void becomeTheProgram(const Pipe& out, const Pipe& err, int input, std::optional<rlim_t> fileSizeLimit)
+[[noreturn]] void becomeTheProgram(const Pipe& out, const Pipe& err, int input, const ChildLimits& limits)
 {
-    if (fileSizeLimit) {
+    if (limits.addressSpace) {
+        const rlimit limit{*limits.addressSpace, *limits.addressSpace};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+            ::_exit(126);
+        }
+    }
+    if (const std::optional<rlim_t> fileSizeLimit = limits.fileSize) {
         const rlimit limit{*fileSizeLimit, *fileSizeLimit};
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
@@ -116,7 +127,7 @@ struct ChildRun {
 }
 
 // Runs ugf2sgf-cli without arguments in the working directory, as a user starting it there.
-ChildRun runProgram(std::optional<rlim_t> fileSizeLimit)
+ChildRun runProgram(const ChildLimits& limits)
 {
     Pipe out = makePipe();
     Pipe err = makePipe();
@@ -126,7 +137,7 @@ ChildRun runProgram(std::optional<rlim_t> fileSizeLimit)
         throw std::runtime_error("cannot fork");
     }
     if (child == 0) {
-        becomeTheProgram(out, err, input.get(), fileSizeLimit);
+        becomeTheProgram(out, err, input.get(), limits);
     }
     out.write.reset();
     err.write.reset();
@@ -249,6 +260,15 @@ std::string recordOfMoves(int moves)
     return record;
 }
 
+// Every key's value is the rest of one long line of "]": the output holds that line six times
+// over, each "]" escaped, many times the record's size.
+std::string recordOfSharedBrackets(std::size_t brackets)
+{
+    return "[Header]\r\nBMemb1=WMemb1=Title=Date=Place=Winner=B,Hdcp=0," + std::string(brackets, ']') + "\r\n";
+}
+
+constexpr std::size_t sharedBrackets = std::size_t{2} << 20;
+
 constexpr int randomRecordCount = 24;
 
 std::string randomRecordName(int n)
@@ -289,6 +309,7 @@ struct FaultCase {
     std::string name;
     std::function<void()> arrange;
     std::optional<rlim_t> fileSizeLimit;
+    std::optional<rlim_t> addressSpaceLimit;  // not under the sanitizers, which reserve far more
     int exitCode = 0;
     std::string out;
     std::string err;
@@ -379,6 +400,25 @@ std::vector<FaultCase> faultCases()
         .verify = [] { EXPECT_EQ(readFile("SGF/game.sgf"), smallRecordSgf); },
     });
 
+    cases.push_back({
+        .name = "OutputManyTimesTheRecordInBoundedMemory",
+        .arrange = [] {
+            writeFile("game.ugf", recordOfSharedBrackets(sharedBrackets));
+            outputFolderWithOldOutput("other.sgf");
+        },
+        // The record and the output's buffer fit; the output, twelve times the record, would not.
+        .addressSpaceLimit = rlim_t{32} << 20,
+        .exitCode = 0,
+        .out = "UGF Count = 1\nUGF ==> SGF OK\n",
+        .err = "",
+        .newOutputs = {"SGF/game.sgf"},
+        .verify = [] {
+            const std::string output = readFile("SGF/game.sgf");
+            EXPECT_GT(output.size(), 10 * sharedBrackets);
+            EXPECT_TRUE(output == convertRecord(recordOfSharedBrackets(sharedBrackets))) << "the output is not the conversion";
+        },
+    });
+
     FaultCase random{
         .name = "RecordsOfRandomBytes",
         .arrange = [] {
@@ -419,7 +459,12 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
     fault.arrange();
     const auto before = snapshotOf(folder.path());
 
-    const ChildRun run = runProgram(fault.fileSizeLimit);
+#if defined(__SANITIZE_ADDRESS__)
+    if (fault.addressSpaceLimit) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+    }
+#endif
+    const ChildRun run = runProgram({fault.fileSizeLimit, fault.addressSpaceLimit});
 
     ASSERT_FALSE(run.timedOut) << "ugf2sgf-cli did not end within " << runTimeLimit.count() << " s";
     EXPECT_EQ(run.exitCode, fault.exitCode);
