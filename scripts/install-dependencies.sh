@@ -13,6 +13,7 @@ packages=(
   time
   gnugo nodejs
   clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64
 )
 
 missing=()
