@@ -57,9 +57,6 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding /*encoding*/)
     appendSgfText(*recordText, output);
     output.finish();
 
-    if (file.content.shrankWhileRead()) {
-        throw EFOpenError(record.name);
-    }
     switch (outputFile->commit()) {
     case platform::WriteOutcome::cannotCreate: throw EFCreateError(outputName);
     case platform::WriteOutcome::shortWrite: throw EWriteError();

@@ -3,9 +3,11 @@
 #include "conversion/byte_text.h"
 #include "conversion/sgf_value.h"
 
-#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace ugf2sgf {
 
@@ -32,21 +34,64 @@ constexpr bool isPlainCoordinateByte(char byte)
     return static_cast<unsigned char>(byte) < 0x80 && byte != ']' && byte != '\\';
 }
 
-// Move lines are a few bytes long: looking at the bytes themselves finds their CR LF sooner than
-// a search call would. A longer line is left to the general search.
-constexpr std::size_t shortLine = 32;
+// Eight bytes of the text as one number, the first byte lowest.
+std::uint64_t eightBytesAt(std::string_view text, std::size_t at)
+{
+    std::array<unsigned char, 8> bytes{};
+    std::memcpy(bytes.data(), text.data() + at, bytes.size());
+    std::uint64_t word = 0;
+    for (std::size_t n = bytes.size(); n > 0; --n) {
+        word = word << 8 | bytes[n - 1];
+    }
+    return word;
+}
+
+// The top bit of every byte of word that equals byte, and no other bit: each byte is tested on
+// its own, with no carry from one into the next.
+constexpr std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char byte)
+{
+    constexpr std::uint64_t lowBits = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t difference = word ^ (0x0101010101010101ULL * byte);
+    return ~(((difference & lowBits) + lowBits) | difference | lowBits);
+}
+
+// Move lines are a few bytes long: eight of their bytes at a time are tested for an LF in a few
+// steps, without a search call per line, and an LF found is a line break where a CR stands before
+// it. The last bytes of the text, and a line longer than the words looked at, are left to the
+// general search.
+constexpr std::size_t wordsPerLine = 2;
 
 std::size_t lineBreakOfMoveLine(std::string_view recordText, std::size_t from)
 {
-    const std::size_t nearbyEnd = std::min(recordText.size(), from + shortLine);
-    for (std::size_t at = from; at + 1 < nearbyEnd; ++at) {
-        if (recordText[at] == '\r' && recordText[at + 1] == '\n') {
-            return at;
+    std::size_t at = from + 1;  // the LF of a CR at from or later
+    for (std::size_t word = 0; word < wordsPerLine && at + 8 <= recordText.size(); ++word, at += 8) {
+        for (std::uint64_t lfs = bytesEqualTo(eightBytesAt(recordText, at), '\n'); lfs != 0; lfs &= lfs - 1) {
+            const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs)) / 8;
+            if (recordText[lf - 1] == '\r') {
+                return lf - 1;
+            }
         }
     }
-    return nearbyEnd > from ? findLineBreak(recordText, nearbyEnd - 1) : std::string_view::npos;
+    return findLineBreak(recordText, at - 1);
 }
 
+// For each byte, its lowered form where it stands in a usual node as it is: a single-byte
+// character other than the comma, a line break, "]" and "\"; 0 for any other byte.
+constexpr std::array<char, 256> usualCoordinateBytes = [] {
+    std::array<char, 256> usual{};
+    for (std::size_t byte = 1; byte < 0x80; ++byte) {
+        const char character = static_cast<char>(byte);
+        if (character != ',' && !isLineBreakByte(character) && isPlainCoordinateByte(character)) {
+            usual[byte] = lowered(character);
+        }
+    }
+    return usual;
+}();
+
+char usualCoordinateByte(char byte)
+{
+    return usualCoordinateBytes[static_cast<unsigned char>(byte)];
+}
 }  // namespace
 
 void appendMoveList(std::string_view recordText, SgfOutput& output)
@@ -64,19 +109,23 @@ void appendMoveList(std::string_view recordText, SgfOutput& output)
         // The first comma of the rest of the record must be the third byte of this line; checking
         // the first three bytes answers that without scanning ahead for a comma further on.
         const std::string_view head = recordText.substr(moveLineAt, 3);
-        if (head.size() < 3 || head[2] != ',' || head[0] == ',' || head[1] == ',') {
+        if (head.size() < 3 || head[2] != ',') {
             return;
         }
-        // A line break inside a value would make the node a pass or the file unreadable.
-        if (isLineBreakByte(head[0]) || isLineBreakByte(head[1])) {
-            return;
-        }
-        const std::array<char, 2> coordinate{lowered(head[0]), lowered(head[1])};
-        if (isPlainCoordinateByte(coordinate[0]) && isPlainCoordinateByte(coordinate[1])) {
+        const char first = usualCoordinateByte(head[0]);
+        const char second = usualCoordinateByte(head[1]);
+        if (first != 0 && second != 0) {
             // The usual node, written in one piece.
-            const std::array<char, 6> node{';', black ? 'B' : 'W', '[', coordinate[0], coordinate[1], ']'};
-            output.append(std::string_view(node.data(), node.size()));
+            output.append(std::array<char, 6>{';', black ? 'B' : 'W', '[', first, second, ']'});
         } else {
+            if (head[0] == ',' || head[1] == ',') {
+                return;
+            }
+            // A line break inside a value would make the node a pass or the file unreadable.
+            if (isLineBreakByte(head[0]) || isLineBreakByte(head[1])) {
+                return;
+            }
+            const std::array<char, 2> coordinate{lowered(head[0]), lowered(head[1])};
             output.append(black ? ";B[" : ";W[");
             appendEscapedValue(output, std::string_view(coordinate.data(), coordinate.size()));
             output.append(']');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -52,6 +53,21 @@ public:
         } else {
             appendAcrossPieces(bytes);
         }
+    }
+
+    // A few bytes, stored one by one: a memcpy of an array just built would load it back before
+    // its stores have landed, and wait for them.
+    template <std::size_t size>
+    void append(const std::array<char, size>& bytes)
+    {
+        if (size > static_cast<std::size_t>(end_ - next_)) {
+            appendAcrossPieces(std::string_view(bytes.data(), size));
+            return;
+        }
+        for (std::size_t n = 0; n < size; ++n) {
+            next_[n] = bytes[n];
+        }
+        next_ += size;
     }
 
     void append(char byte)

@@ -2,18 +2,15 @@
 #include "platform/file_content.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "support/temporary_folder.h"
 
@@ -27,62 +24,24 @@ std::size_t entriesIn(const fs::path& folder)
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-// Small files are read, large ones mapped: both give every byte.
+// Small files are read into the heap, large ones into pages of their own: both give every byte.
 TEST(ReadWholeFile, ReadsEveryByte)
 {
     testing::TemporaryFolder folder;
-    std::string large(3 << 20, 'x');
-    large[large.size() / 2] = '\0';
-    large.back() = '\xff';
-    for (const std::string& bytes : {std::string("a\0b\r\n\xff", 6), std::string(), large}) {
+    std::vector<std::string> contents = {std::string("a\0b\r\n\xff", 6), std::string()};
+    for (const std::size_t size : {(64u << 10) - 1, 64u << 10, 2u << 20, (2u << 20) + 1, 5u << 20}) {
+        std::string bytes(size, '\0');
+        for (std::size_t at = 0; at < size; ++at) {
+            bytes[at] = static_cast<char>(at * 7 % 251);
+        }
+        contents.push_back(std::move(bytes));
+    }
+    for (const std::string& bytes : contents) {
         testing::writeFile("game.ugf", bytes);
         const FileRead file = readWholeFile("game.ugf", bytes.size());
         EXPECT_EQ(file.outcome, ReadOutcome::read);
         EXPECT_TRUE(file.content.bytes() == bytes) << bytes.size() << " bytes";
-        EXPECT_FALSE(file.content.shrankWhileRead());
     }
-}
-
-// Another program may shorten a record while it is mapped: the pages past its new end read as
-// zeros instead of stopping the program, and the content says it shrank.
-TEST(ReadWholeFile, AMappedFileThatShrinksReadsAsZerosAndSaysSo)
-{
-    testing::TemporaryFolder folder;
-    const std::string bytes(1 << 20, 'x');
-    testing::writeFile("shrinking.ugf", bytes);
-    testing::writeFile("steady.ugf", bytes);
-    const FileRead shrinking = readWholeFile("shrinking.ugf", bytes.size());
-    const FileRead steady = readWholeFile("steady.ugf", bytes.size());
-    ASSERT_EQ(shrinking.outcome, ReadOutcome::read);
-    ASSERT_EQ(::truncate("shrinking.ugf", 1000), 0);
-
-    const std::string_view seen = shrinking.content.bytes();
-    ASSERT_EQ(seen.size(), bytes.size());
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), 'x'), 1000);
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), '\0'), static_cast<std::ptrdiff_t>(bytes.size()) - 1000);
-    EXPECT_TRUE(shrinking.content.shrankWhileRead());
-    EXPECT_TRUE(steady.content.bytes() == bytes);
-    EXPECT_FALSE(steady.content.shrankWhileRead());
-}
-
-// Only the mappings of read files are looked after: any other bus error still ends the program.
-TEST(ReadWholeFileDeathTest, LeavesOtherBusErrorsFatal)
-{
-    testing::TemporaryFolder folder;
-    testing::writeFile("watched.ugf", std::string(1 << 20, 'x'));
-    testing::writeFile("other.bin", std::string(1 << 20, 'y'));
-    const FileRead watched = readWholeFile("watched.ugf", 1 << 20);  // the handler is in place
-    ASSERT_EQ(watched.outcome, ReadOutcome::read);
-    EXPECT_DEATH(
-        {
-            const int fd = ::open("other.bin", O_RDONLY);
-            const auto* mapped = static_cast<const volatile char*>(::mmap(nullptr, 1 << 20, PROT_READ, MAP_SHARED, fd, 0));
-            if (::ftruncate(::open("other.bin", O_WRONLY), 0) == 0 && mapped[4096 * 8] == 'y') {
-                ::_exit(0);
-            }
-            ::_exit(0);
-        },
-        "");
 }
 
 TEST(ReadWholeFile, CannotOpenWhatIsNotARegularFile)
