@@ -9,8 +9,35 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
+// For each byte, whether some key has it right before its "=".
+using KeyEnds = std::array<bool, 256>;
+
 // Where "="s crowd, a search call for each of them costs more than looking at the bytes after it.
 constexpr std::size_t nearbyBytes = 16;
+
+// The next "=" at or after from that may end a key: one whose previous byte is some key's byte
+// before its "=". The bytes are looked at one by one while "="s come within a few bytes of each
+// other, and the search skips ahead over a longer stretch without one.
+std::size_t nextKeyEnd(std::string_view text, const KeyEnds& mayEndAKey, std::size_t from)
+{
+    std::size_t lastEquals = from - 1;
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == '=') {
+            if (mayEndAKey[static_cast<unsigned char>(text[at - 1])]) {
+                return at;
+            }
+            lastEquals = at;
+        } else if (at - lastEquals > nearbyBytes) {
+            const std::size_t found = text.find('=', at);
+            if (found == npos) {
+                return npos;
+            }
+            at = found - 1;  // the loop goes on at the "=" found
+            lastEquals = at;
+        }
+    }
+    return npos;
+}
 
 }  // namespace
 
@@ -41,7 +68,7 @@ void findKeys(std::string_view text, std::span<const std::string_view> keys, std
     std::ranges::fill(keyAt, npos);
     // Each key ends in its "=": an "=" whose previous byte is no key's byte before its "=" ends no
     // key, and is passed over without a comparison.
-    std::array<bool, 256> mayEndAKey{};
+    KeyEnds mayEndAKey{};
     bool bareEqualsIsAKey = false;
     for (const std::string_view key : keys) {
         if (key.size() >= 2) {
@@ -57,23 +84,15 @@ void findKeys(std::string_view text, std::span<const std::string_view> keys, std
     std::size_t keysLeft = keys.size();
     std::size_t equals = text.find('=');
     while (equals != npos && keysLeft > 0) {
-        const bool mayEnd = equals == 0 ? bareEqualsIsAKey : mayEndAKey[static_cast<unsigned char>(text[equals - 1])];
-        if (mayEnd) {
-            const std::size_t keyEnd = equals + 1;
-            for (std::size_t k = 0; k < keys.size(); ++k) {
-                if (keyAt[k] == npos && keys[k].size() <= keyEnd
-                    && text.substr(keyEnd - keys[k].size(), keys[k].size()) == keys[k]) {
-                    keyAt[k] = keyEnd - keys[k].size();
-                    --keysLeft;
-                }
+        const std::size_t keyEnd = equals + 1;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (keyAt[k] == npos && keys[k].size() <= keyEnd
+                && text.substr(keyEnd - keys[k].size(), keys[k].size()) == keys[k]) {
+                keyAt[k] = keyEnd - keys[k].size();
+                --keysLeft;
             }
         }
-        const std::size_t nearbyEnd = std::min(text.size(), equals + 1 + nearbyBytes);
-        std::size_t next = equals + 1;
-        while (next < nearbyEnd && text[next] != '=') {
-            ++next;
-        }
-        equals = next < nearbyEnd ? next : text.find('=', nearbyEnd);
+        equals = nextKeyEnd(text, mayEndAKey, equals + 1);
     }
 }
 
