@@ -90,7 +90,9 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "bench: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 DISPLAY=":$(cat "$work/display")"
 QT_QPA_PLATFORM=xcb
-export DISPLAY QT_QPA_PLATFORM
+XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export DISPLAY QT_QPA_PLATFORM XDG_RUNTIME_DIR
 first_frame_window=$PWD/build-bench/bench/ugf2sgf_first_frame
 first_frame_hello=$PWD/build-bench/bench/hello_window_first_frame
 window_start=() hello_start=()
