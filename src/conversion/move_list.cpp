@@ -92,6 +92,7 @@ char usualCoordinateByte(char byte)
 {
     return usualCoordinateBytes[static_cast<unsigned char>(byte)];
 }
+
 }  // namespace
 
 void appendMoveList(std::string_view recordText, SgfOutput& output)
