@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -100,6 +101,35 @@ const std::vector<MoveListCase> moveListCases = {
 
 INSTANTIATE_TEST_SUITE_P(Records, MoveListCaseTest, ::testing::ValuesIn(moveListCases),
                          [](const ::testing::TestParamInfo<MoveListCase>& info) { return info.param.name; });
+
+// Line breaks are found many bytes at a time: wherever a CR LF falls against those blocks, and
+// whatever lone CRs and LFs the rest of a line holds, the list must be the literal one.
+TEST(MoveListTest, FindsEveryLineBreakWhereverItFalls)
+{
+    for (std::size_t shift = 0; shift < 70; ++shift) {
+        std::string recordText = std::string(shift, 'h') + "\r\n[Data]\r\n";
+        for (std::size_t line = 0; line < 150; ++line) {
+            recordText += static_cast<char>('A' + line % 19);
+            recordText += static_cast<char>('A' + line % 7);
+            recordText += ',';
+            std::string rest(line % 137, 'x');
+            if (line % 5 == 1 && !rest.empty()) {
+                rest[rest.size() / 2] = '\n';
+            }
+            if (line % 7 == 2 && !rest.empty()) {
+                rest.back() = '\r';
+            }
+            recordText += rest + "\r\n";
+        }
+        const testing::LiteralMoveList expected = testing::literalMoveList(recordText);
+        SgfTextSink whole;
+        SgfOutput output(whole);
+        appendMoveList(recordText, output);
+        output.finish();
+        ASSERT_EQ(whole.text(), expected.nodes) << "shifted by " << shift;
+        ASSERT_EQ(std::count(whole.text().begin(), whole.text().end(), ';'), 150) << "shifted by " << shift;
+    }
+}
 
 // Records that mix move lines with the lines and bytes that end or disturb a list.
 class RecordGenerator {
