@@ -58,8 +58,7 @@ constexpr std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char byte)
 // The line breaks of the move list, found 64 bytes at a time: the LFs of a block are gathered into
 // one mask in a few steps per eight bytes, and each line then takes its LF from the mask, where a
 // CR stands before it, with no search call per line: 3 ns a line where a test of eight bytes at a
-// time per line took 5.5 ns. The last
-// bytes of the text are left to the general search.
+// time per line took 5.5 ns. The last bytes of the text are left to the general search.
 class MoveLineBreaks {
 public:
     explicit MoveLineBreaks(std::string_view recordText) : text_(recordText) {}
