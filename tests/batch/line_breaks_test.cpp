@@ -77,6 +77,12 @@ TEST(RecordTextOf, HoldsItsRulesAtEveryOffsetOfALongText)
                 << "offset " << offset << ", middle " << ::testing::PrintToString(c.middle);
         }
     }
+    // The text ends at its first zero byte wherever it stands, after a lead byte too.
+    for (const std::size_t offset : {0, 1, 62, 63, 65, 66, 127, 128, 130, 200}) {
+        const std::string before = lines.substr(0, offset);
+        EXPECT_EQ(recordText(before + std::string("\0\n", 2) + lines), before) << "offset " << offset;
+        EXPECT_EQ(recordText(before + std::string("\x83\0", 2) + lines), before + "\x83") << "offset " << offset;
+    }
 }
 
 TEST(RecordTextOf, KeepsATextThatNeedsNoChangeWithoutCopyingIt)
