@@ -107,7 +107,9 @@ std::optional<std::string_view> recordTextOf(std::string_view fileBytes, std::st
     }
 
     normalised.clear();
-    normalised.reserve(std::min(text.size() + text.size() / 8 + 2, sizeLimit));
+    // Room for every byte to become two, within the limit: the text is never moved while it is
+    // made, and pages of the room that it does not fill are never touched.
+    normalised.reserve(std::min(2 * text.size(), sizeLimit));
     normalised.append(text, 0, shape.firstLoneBreak);
     std::size_t at = shape.firstLoneBreak;
     while (at < text.size()) {
