@@ -124,6 +124,16 @@ char usualCoordinateByte(char byte)
     return usualCoordinateBytes[static_cast<unsigned char>(byte)];
 }
 
+// The usual node, ";B[pd]", packed the first byte lowest.
+constexpr std::size_t usualNodeSize = 6;
+
+constexpr std::uint64_t usualNode(bool black, char first, char second)
+{
+    const auto byteAt = [](char byte, std::size_t at) { return std::uint64_t{static_cast<unsigned char>(byte)} << (8 * at); };
+    return byteAt(';', 0) | byteAt(black ? 'B' : 'W', 1) | byteAt('[', 2) | byteAt(first, 3) | byteAt(second, 4)
+        | byteAt(']', 5);
+}
+
 }  // namespace
 
 void appendMoveList(std::string_view recordText, SgfOutput& output)
@@ -149,7 +159,7 @@ void appendMoveList(std::string_view recordText, SgfOutput& output)
         const char second = usualCoordinateByte(head[1]);
         if (first != 0 && second != 0) {
             // The usual node, written in one piece.
-            output.append(std::array<char, 6>{';', black ? 'B' : 'W', '[', first, second, ']'});
+            output.appendPacked(usualNode(black, first, second), usualNodeSize);
         } else {
             if (head[0] == ',' || head[1] == ',') {
                 return;

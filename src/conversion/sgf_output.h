@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -55,19 +55,18 @@ public:
         }
     }
 
-    // A few bytes, stored one by one: a memcpy of an array just built would load it back before
-    // its stores have landed, and wait for them.
-    template <std::size_t size>
-    void append(const std::array<char, size>& bytes)
+    // Up to eight bytes held in a number, the first byte lowest, stored straight from it: a copy
+    // of a small array just built would write it to memory and read it back first.
+    void appendPacked(std::uint64_t bytes, std::size_t count)
     {
-        if (size > static_cast<std::size_t>(end_ - next_)) {
-            appendAcrossPieces(std::string_view(bytes.data(), size));
+        if (count > static_cast<std::size_t>(end_ - next_)) {
+            appendPackedAcrossPieces(bytes, count);
             return;
         }
-        for (std::size_t n = 0; n < size; ++n) {
-            next_[n] = bytes[n];
+        for (std::size_t n = 0; n < count; ++n) {
+            next_[n] = static_cast<char>(bytes >> (8 * n));
         }
-        next_ += size;
+        next_ += count;
     }
 
     void append(char byte)
@@ -83,6 +82,7 @@ public:
 
 private:
     void appendAcrossPieces(std::string_view bytes);
+    void appendPackedAcrossPieces(std::uint64_t bytes, std::size_t count);
     void passPiece();
 
     SgfSink& sink_;
