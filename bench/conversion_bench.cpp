@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "conversion/convert_record.h"
@@ -18,7 +19,7 @@ using ugf2sgf::bench::recordWithoutKeys;
 
 constexpr std::size_t megabyte = 1'000'000;
 
-enum class Shape { moves, noKeys };
+enum class Shape { moves, noKeys, equals };
 
 // Made once per shape and size and kept: a 100 MB record takes longer to make than to convert.
 const std::string& record(Shape shape, std::size_t megabytes)
@@ -26,8 +27,11 @@ const std::string& record(Shape shape, std::size_t megabytes)
     static std::map<std::pair<Shape, std::size_t>, std::string> made;
     auto [slot, isNew] = made.try_emplace({shape, megabytes});
     if (isNew) {
-        slot->second = shape == Shape::moves ? recordOfMoves(megabytes * megabyte)
-                                             : recordWithoutKeys(megabytes * megabyte);
+        switch (shape) {
+        case Shape::moves: slot->second = recordOfMoves(megabytes * megabyte); break;
+        case Shape::noKeys: slot->second = recordWithoutKeys(megabytes * megabyte); break;
+        case Shape::equals: slot->second = std::string(megabytes * megabyte, '='); break;
+        }
     }
     return slot->second;
 }
@@ -38,12 +42,21 @@ void reportBytes(benchmark::State& state, std::size_t bytesPerIteration)
                             * static_cast<std::int64_t>(bytesPerIteration));
 }
 
+// Takes the pieces as a file would, and keeps none: the conversion is timed through its bounded
+// buffer, as the program runs it.
+class DroppedPieces : public ugf2sgf::SgfSink {
+public:
+    void write(std::string_view piece) override { benchmark::DoNotOptimize(piece.data()); }
+};
+
 void convert(benchmark::State& state, Shape shape)
 {
     const std::string& text = record(shape, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        std::string sgf = ugf2sgf::convertRecord(text);
-        benchmark::DoNotOptimize(sgf.data());
+        DroppedPieces sink;
+        ugf2sgf::SgfOutput output(sink, ugf2sgf::likelySgfTextSize(text.size()));
+        ugf2sgf::appendSgfText(text, output);
+        output.finish();
         benchmark::ClobberMemory();
     }
     reportBytes(state, text.size());
@@ -80,6 +93,7 @@ int main(int argc, char** argv)
 {
     registerSideBySide("moves_MB", Shape::moves);
     registerSideBySide("no_keys_MB", Shape::noKeys);
+    registerSideBySide("equals_MB", Shape::equals);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

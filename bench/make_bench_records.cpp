@@ -4,6 +4,8 @@
 //   make_bench_records tree FOLDER FOLDERS COUNT MOVES
 //                                                 COUNT full records of MOVES moves spread evenly
 //                                                 over FOLDERS folders FOLDER/001 ... as in batch
+//   make_bench_records equals FILE BYTES          one record of BYTES "=" bytes, where every byte
+//                                                  could end a key
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -83,9 +85,12 @@ int main(int argc, char** argv)
         const auto moves = number(arguments[4]);
         written = folders && *folders > 0 && count && moves
                && writeTree(std::string(arguments[1]), *folders, *count, *moves);
+    } else if (arguments.size() == 3 && arguments[0] == "equals") {
+        const auto bytes = number(arguments[2]);
+        written = bytes && write(std::string(arguments[1]), std::string(*bytes, '='));
     } else {
         std::cerr << "usage: make_bench_records batch FOLDER COUNT MOVES | moves FILE BYTES"
-                     " | tree FOLDER FOLDERS COUNT MOVES\n";
+                     " | tree FOLDER FOLDERS COUNT MOVES | equals FILE BYTES\n";
         return 2;
     }
     if (!written) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the benchmarks and runs them all: first the conversion alone
 # against memcpy (bytes per second), then the whole program against cp of the same files, timed
-# side by side in the same run, with one line per figure: its ratio, its target, PASS or MISS.
+# side by side in the same run, and the window's start against a Qt Widgets hello-world under
+# Xvfb, with one line per figure: its measure, its target, PASS or MISS.
 # Exits 1 when a figure misses its target. BENCH_REPETITIONS sets the number of timed runs
 # (default 9; each figure takes their median).
 set -euo pipefail
@@ -22,11 +23,13 @@ echo "== The conversion alone, beside memcpy of the same bytes"
 build-bench/bench/conversion_bench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ugf2sgf-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=""
+trap 'if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 "$make_records" batch "$work/batch" 500 250
-mkdir "$work/large" "$work/medium"
+mkdir "$work/large" "$work/medium" "$work/equals"
 "$make_records" moves "$work/large/large.ugf" "$large_bytes"
 "$make_records" moves "$work/medium/medium.ugf" "$medium_bytes"
+"$make_records" equals "$work/equals/equals.ugf" "$large_bytes"
 
 # Runs a command once, its output dropped, and appends its wall-clock seconds to the named array.
 timed() {
@@ -53,7 +56,7 @@ median() {
 }
 
 batch_files=("$work"/batch/*.ugf)
-cli_batch=() cp_batch=() cli_large=() cp_large=() cli_medium=() peak_kb=()
+cli_batch=() cp_batch=() cli_large=() cp_large=() cli_medium=() cli_equals=() peak_kb=()
 # Round 0 is not counted: it brings the binaries and the inputs into memory for every timed run.
 for round in $(seq 0 "$repetitions"); do
   fresh_output "$work/batch"
@@ -66,8 +69,10 @@ for round in $(seq 0 "$repetitions"); do
   timed cp_large cp "$work/large/large.ugf" "$work/copy/"
   fresh_output "$work/medium"
   timed cli_medium "$cli" "$work/medium"
+  fresh_output "$work/equals"
+  timed cli_equals "$cli" "$work/equals"
   if [ "$round" -eq 0 ]; then
-    cli_batch=() cp_batch=() cli_large=() cp_large=() cli_medium=()
+    cli_batch=() cp_batch=() cli_large=() cp_large=() cli_medium=() cli_equals=()
   fi
 done
 for _ in 1 2 3; do
@@ -76,6 +81,33 @@ for _ in 1 2 3; do
   peak_kb+=("$(cat "$work/peak")")
 done
 
+# The window's start: each program is a benchmark build that ends once its first frame is painted,
+# started in turn in the batch's folder (500 records to count) under one Xvfb; round 0 is again
+# not counted.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "bench: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+DISPLAY=":$(cat "$work/display")"
+QT_QPA_PLATFORM=xcb
+XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export DISPLAY QT_QPA_PLATFORM XDG_RUNTIME_DIR
+first_frame_window=$PWD/build-bench/bench/ugf2sgf_first_frame
+first_frame_hello=$PWD/build-bench/bench/hello_window_first_frame
+window_start=() hello_start=()
+pushd "$work/batch" >/dev/null
+for round in $(seq 0 "$repetitions"); do
+  timed window_start "$first_frame_window"
+  timed hello_start "$first_frame_hello"
+  if [ "$round" -eq 0 ]; then
+    window_start=() hello_start=()
+  fi
+done
+popd >/dev/null
+kill "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+
 missed=0
 # figure NAME DETAIL RATIO TARGET: one line, with PASS or MISS.
 figure() {
@@ -83,6 +115,13 @@ figure() {
   verdict=$(awk -v r="$3" -v t="$4" 'BEGIN { print (r <= t) ? "PASS" : "MISS" }')
   [ "$verdict" = PASS ] || missed=1
   printf '%-13s %-52s %6.2fx  (target <= %sx)  %s\n' "$1" "$2" "$3" "$4" "$verdict"
+}
+# rate_figure NAME DETAIL MB_PER_S TARGET: a rate, which must reach its target.
+rate_figure() {
+  local verdict
+  verdict=$(awk -v r="$3" -v t="$4" 'BEGIN { print (r >= t) ? "PASS" : "MISS" }')
+  [ "$verdict" = PASS ] || missed=1
+  printf '%-13s %-52s %6.0f MB/s  (target >= %s MB/s)  %s\n' "$1" "$2" "$3" "$4" "$verdict"
 }
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f ms", s * 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
@@ -93,17 +132,24 @@ m_cli_large=$(median "${cli_large[@]}")
 m_cp_large=$(median "${cp_large[@]}")
 m_cli_medium=$(median "${cli_medium[@]}")
 m_peak_kb=$(median "${peak_kb[@]}")
+m_cli_equals=$(median "${cli_equals[@]}")
+m_window_start=$(median "${window_start[@]}")
+m_hello_start=$(median "${hello_start[@]}")
 
 echo
 echo "== The whole program against cp (medians of $repetitions runs)"
 figure batch "500 x 3 KB: ugf2sgf-cli $(ms "$m_cli_batch"), cp $(ms "$m_cp_batch")" \
-  "$(ratio "$m_cli_batch" "$m_cp_batch")" 1.5
+  "$(ratio "$m_cli_batch" "$m_cp_batch")" 1.2
 figure "large record" "100 MB: ugf2sgf-cli $(ms "$m_cli_large"), cp $(ms "$m_cp_large")" \
-  "$(ratio "$m_cli_large" "$m_cp_large")" 4
+  "$(ratio "$m_cli_large" "$m_cp_large")" 2.5
 figure scaling "ugf2sgf-cli 100 MB $(ms "$m_cli_large"), 10 MB $(ms "$m_cli_medium")" \
   "$(ratio "$m_cli_large" "$m_cli_medium")" 11
-figure memory "peak $((m_peak_kb / 1024)) MiB resident for a 100 MB record" \
-  "$(ratio "$((m_peak_kb * 1024))" "$large_bytes")" 3.5
+figure memory "peak $((m_peak_kb / 1024)) MiB resident (mapped pages too), 100 MB record" \
+  "$(ratio "$((m_peak_kb * 1024))" "$large_bytes")" 1.3
+rate_figure '"=" record' "100 MB of \"=\": ugf2sgf-cli $(ms "$m_cli_equals")" \
+  "$(awk -v b="$large_bytes" -v s="$m_cli_equals" 'BEGIN { printf "%.1f", b / s / 1e6 }')" 300
+figure window "to the first frame: ugf2sgf $(ms "$m_window_start"), hello-world $(ms "$m_hello_start")" \
+  "$(ratio "$m_window_start" "$m_hello_start")" 1.2
 
 # The UTF-8 output against the default output of the same 500 records, side by side in each round.
 utf8_batch=() default_batch=()

@@ -14,6 +14,7 @@ packages=(
   dpkg-dev file lintian desktop-file-utils appstream groff-base
   gnugo nodejs
   clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64
 )
 
 missing=()

@@ -1,39 +1,68 @@
 #include "batch/record_conversion.h"
 
-#include <utility>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "batch/failures.h"
 #include "batch/line_breaks.h"
-#include "batch/record_text_buffer.h"
 #include "batch/utf8_output.h"
 #include "conversion/convert_record.h"
+#include "conversion/sgf_output.h"
+#include "platform/file_content.h"
 #include "platform/file_io.h"
-#include "platform/large_buffer.h"
 
 namespace ugf2sgf {
+namespace {
+
+// The end of the SGF text's way: each piece is written to the new output file as it comes.
+class OutputFileSink final : public SgfSink {
+public:
+    explicit OutputFileSink(platform::NewFile& file) : file_(file) {}
+    void write(std::string_view piece) override
+    {
+        if (!file_.write(piece)) {
+            throw EWriteError();
+        }
+    }
+
+private:
+    platform::NewFile& file_;
+};
+
+}  // namespace
 
 void convertRecordFile(const BatchRecord& record, OutputEncoding encoding)
 {
-    auto file = platform::readWholeFile(pathInFolder(record.folder, record.name), recordTextCapacity);
+    const auto file = platform::readWholeFile(pathInFolder(record.folder, record.name), recordTextCapacity);
     switch (file.outcome) {
     case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name);
     case platform::ReadOutcome::tooLarge: throw EInvalidOperation();
     case platform::ReadOutcome::read: break;
     }
-    const std::string recordText = withCrLfLineBreaks(std::move(file.bytes));
-    if (recordText.size() > recordTextCapacity) {
+    std::string normalised;
+    const std::optional<std::string_view> recordText = recordTextOf(file.content.bytes(), normalised, recordTextCapacity);
+    if (!recordText) {
         throw EInvalidOperation();
     }
 
-    std::string sgfText;
-    platform::reserveLargeBuffer(sgfText, likelySgfTextSize(recordText.size()));
-    appendSgfText(recordText, sgfText);
-    if (encoding == OutputEncoding::utf8) {
-        sgfText = utf8Output(sgfText);
-    }
-
     const std::string outputName = outputNameFor(record.name);
-    switch (platform::replaceFile(pathInFolder(record.folder, outputName), sgfText)) {
+    auto outputFile = platform::NewFile::create(pathInFolder(record.folder, outputName));
+    if (!outputFile) {
+        throw EFCreateError(outputName);
+    }
+    // The SGF text goes from the conversion through the output buffer to the file's sink, for
+    // UTF-8 through the stage that transcodes it on the way.
+    OutputFileSink fileSink(*outputFile);
+    std::optional<Utf8Stage> utf8Stage;
+    if (encoding == OutputEncoding::utf8) {
+        utf8Stage.emplace(fileSink);
+    }
+    SgfOutput output(utf8Stage ? static_cast<SgfSink&>(*utf8Stage) : fileSink, likelySgfTextSize(recordText->size()));
+    appendSgfText(*recordText, output);
+    output.finish();
+
+    switch (outputFile->commit()) {
     case platform::WriteOutcome::cannotCreate: throw EFCreateError(outputName);
     case platform::WriteOutcome::shortWrite: throw EWriteError();
     case platform::WriteOutcome::written: break;

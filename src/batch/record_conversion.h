@@ -1,13 +1,20 @@
 #pragma once
 
+#include <cstddef>
+
 #include "batch/batch_run.h"
 
 namespace ugf2sgf {
 
-// Converts one record file into its output file in the SGF folder beside it: reads the record,
-// converts its text and saves the SGF text, the old output left exactly as it was unless the new
-// one is whole. Throws the record's failure: EFOpenError naming the record, EInvalidOperation for
-// a record beyond the record text capacity, EFCreateError naming the output, EWriteError.
+// The most record text a record may hold: 256 MiB.
+inline constexpr std::size_t recordTextCapacity = std::size_t{256} * 1024 * 1024;
+
+// Converts one record file into its output file in the SGF folder beside it. The record is read
+// once; the SGF text is written out as it is made, through a buffer of bounded size, so that the
+// memory a record takes does not grow with its output. The old output is left exactly as it was
+// unless the new one is whole. Throws the record's failure: EFOpenError naming the record,
+// EInvalidOperation for a record text beyond the capacity (refused unread where the file's size
+// shows it), EFCreateError naming the output, EWriteError.
 void convertRecordFile(const BatchRecord& record, OutputEncoding encoding);
 
 }  // namespace ugf2sgf

@@ -22,6 +22,21 @@ void Utf8Output::finish(std::string& utf8)
     transcoder_.finish(utf8);
 }
 
+void Utf8Stage::write(std::string_view piece)
+{
+    utf8_.clear();
+    output_.append(piece, utf8_);
+    next_.write(utf8_);
+}
+
+void Utf8Stage::finish()
+{
+    utf8_.clear();
+    output_.finish(utf8_);
+    next_.write(utf8_);
+    next_.finish();
+}
+
 std::string utf8Output(std::string_view sgfText)
 {
     std::string utf8;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "conversion/convert_record.h"
+#include "conversion/sgf_output.h"
 #include "platform/code_page_932_to_utf8.h"
 
 namespace ugf2sgf {
@@ -23,6 +24,20 @@ public:
 private:
     std::size_t openingLeft_ = sgfOpening.size();
     platform::CodePage932ToUtf8 transcoder_;
+};
+
+// The UTF-8 output as a stage on the SGF text's way to its file: each piece of the default text
+// is passed on to the next sink in UTF-8.
+class Utf8Stage final : public SgfSink {
+public:
+    explicit Utf8Stage(SgfSink& next) : next_(next) {}
+    void write(std::string_view piece) override;
+    void finish() override;
+
+private:
+    SgfSink& next_;
+    Utf8Output output_;
+    std::string utf8_;  // reused from piece to piece
 };
 
 // The UTF-8 output of a whole default SGF text.

@@ -1,21 +1,42 @@
 #include "conversion/byte_text.h"
 
-#include <string.h>  // memmem: a two-way search, linear in the text even for repetitive patterns
-
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace ugf2sgf {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-std::size_t findByte(std::string_view text, char byte, std::size_t from)
+// For each byte, whether some key has it right before its "=".
+using KeyEnds = std::array<bool, 256>;
+
+// Where "="s crowd, a search call for each of them costs more than looking at the bytes after it.
+constexpr std::size_t nearbyBytes = 16;
+
+// The next "=" at or after from that may end a key: one whose previous byte is some key's byte
+// before its "=". The bytes are looked at one by one while "="s come within a few bytes of each
+// other, and the search skips ahead over a longer stretch without one.
+std::size_t nextKeyEnd(std::string_view text, const KeyEnds& mayEndAKey, std::size_t from)
 {
-    if (from >= text.size()) {
-        return npos;
+    std::size_t lastEquals = from - 1;
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == '=') {
+            if (mayEndAKey[static_cast<unsigned char>(text[at - 1])]) {
+                return at;
+            }
+            lastEquals = at;
+        } else if (at - lastEquals > nearbyBytes) {
+            const std::size_t found = text.find('=', at);
+            if (found == npos) {
+                return npos;
+            }
+            at = found - 1;  // the loop goes on at the "=" found
+            lastEquals = at;
+        }
     }
-    const void* hit = ::memchr(text.data() + from, byte, text.size() - from);
-    return hit == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    return npos;
 }
 
 }  // namespace
@@ -25,17 +46,16 @@ std::size_t findBytes(std::string_view text, std::string_view pattern, std::size
     if (pattern.empty() || from >= text.size()) {
         return npos;
     }
-    const void* hit = ::memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
-    if (hit == nullptr) {
-        return npos;
-    }
-    return static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    // Horspool's search looks at each byte of the text at most once per byte of the pattern, so
+    // for the short patterns of a record it stays linear in the text, however repetitive.
+    const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end());
+    const auto hit = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), searcher);
+    return hit == text.end() ? npos : static_cast<std::size_t>(hit - text.begin());
 }
 
 std::size_t findLineBreak(std::string_view text, std::size_t from)
 {
-    // memchr has far less start-up cost than a general search, which matters once per move line.
-    for (std::size_t cr = findByte(text, '\r', from); cr != npos; cr = findByte(text, '\r', cr + 1)) {
+    for (std::size_t cr = text.find('\r', from); cr != npos; cr = text.find('\r', cr + 1)) {
         if (cr + 1 < text.size() && text[cr + 1] == '\n') {
             return cr;
         }
@@ -46,9 +66,24 @@ std::size_t findLineBreak(std::string_view text, std::size_t from)
 void findKeys(std::string_view text, std::span<const std::string_view> keys, std::span<std::size_t> keyAt)
 {
     std::ranges::fill(keyAt, npos);
+    // Each key ends in its "=": an "=" whose previous byte is no key's byte before its "=" ends no
+    // key, and is passed over without a comparison.
+    KeyEnds mayEndAKey{};
+    bool bareEqualsIsAKey = false;
+    for (const std::string_view key : keys) {
+        if (key.size() >= 2) {
+            mayEndAKey[static_cast<unsigned char>(key[key.size() - 2])] = true;
+        } else {
+            bareEqualsIsAKey = true;
+        }
+    }
+    if (bareEqualsIsAKey) {
+        mayEndAKey.fill(true);
+    }
+
     std::size_t keysLeft = keys.size();
-    for (std::size_t equals = findByte(text, '=', 0); equals != npos && keysLeft > 0;
-         equals = findByte(text, '=', equals + 1)) {
+    std::size_t equals = text.find('=');
+    while (equals != npos && keysLeft > 0) {
         const std::size_t keyEnd = equals + 1;
         for (std::size_t k = 0; k < keys.size(); ++k) {
             if (keyAt[k] == npos && keys[k].size() <= keyEnd
@@ -57,6 +92,7 @@ void findKeys(std::string_view text, std::span<const std::string_view> keys, std
                 --keysLeft;
             }
         }
+        equals = nextKeyEnd(text, mayEndAKey, equals + 1);
     }
 }
 

@@ -17,7 +17,8 @@ std::size_t findLineBreak(std::string_view text, std::size_t from);
 
 // Offsets of the first occurrences of several keys, each written with its "=" and holding no
 // other "=", or npos for a key that does not occur. Every occurrence of such a key ends at an
-// "=", so one pass over the "="s of the text finds them all, however many keys there are.
+// "=", so one pass over the "="s of the text finds them all, however many keys there are; only an
+// "=" after a byte that some key has before its "=" is compared with the keys.
 void findKeys(std::string_view text, std::span<const std::string_view> keys, std::span<std::size_t> keyAt);
 
 // The value of a key that starts at keyAt (npos: the key is absent): the bytes between the key

@@ -5,20 +5,21 @@
 
 namespace ugf2sgf {
 
-void appendSgfText(std::string_view recordText, std::string& sgfText)
+void appendSgfText(std::string_view recordText, SgfOutput& output)
 {
-    sgfText += sgfOpening;
-    appendGameInformation(recordText, sgfText);
-    appendMoveList(recordText, sgfText);
-    sgfText += sgfClosing;
+    output.append(sgfOpening);
+    appendGameInformation(recordText, output);
+    appendMoveList(recordText, output);
+    output.append(sgfClosing);
 }
 
 std::string convertRecord(std::string_view recordText)
 {
-    std::string sgfText;
-    sgfText.reserve(likelySgfTextSize(recordText.size()));
-    appendSgfText(recordText, sgfText);
-    return sgfText;
+    SgfTextSink whole;
+    SgfOutput output(whole, likelySgfTextSize(recordText.size()));
+    appendSgfText(recordText, output);
+    output.finish();
+    return whole.takeText();
 }
 
 }  // namespace ugf2sgf

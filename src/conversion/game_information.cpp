@@ -3,10 +3,8 @@
 #include "conversion/byte_text.h"
 #include "conversion/sgf_value.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
-#include <iterator>
 
 namespace ugf2sgf {
 namespace {
@@ -18,12 +16,34 @@ constexpr std::string_view emptyPlayer = ",,,";
 constexpr std::string_view emptyTitle = ",(\x96\xA2\x93\xFC\x97\xCD),";  // ",(未入力)," in code page 932
 constexpr std::string_view emptyWinner = "?,??";
 
-void appendProperty(std::string& output, std::string_view identifier, std::string_view value)
+// Property lines are written as they are made, part by part, so that no value, however long, is
+// copied first: identifier, "[", the escaped value, "]\r\n".
+class PropertyLine {
+public:
+    PropertyLine(SgfOutput& output, std::string_view identifier) : output_(output), value_(output)
+    {
+        output_.append(identifier);
+        output_.append('[');
+    }
+    PropertyLine(const PropertyLine&) = delete;
+    PropertyLine& operator=(const PropertyLine&) = delete;
+    void append(std::string_view part) { value_.append(part); }
+    void finish()
+    {
+        value_.finish();
+        output_.append("]\r\n");
+    }
+
+private:
+    SgfOutput& output_;
+    EscapedValue value_;
+};
+
+void appendProperty(SgfOutput& output, std::string_view identifier, std::string_view value)
 {
-    output += identifier;
-    output += '[';
-    appendEscapedValue(output, value);
-    output += "]\r\n";
+    PropertyLine line(output, identifier);
+    line.append(value);
+    line.finish();
 }
 
 // Where a value has no comma, or has it at its first byte, the part before it is missing.
@@ -34,19 +54,17 @@ bool hasPartBeforeComma(std::size_t comma)
 
 // The fields of a "PlayerB=" value are name, rank and rating; a field of zeros is an empty slot.
 // Dropping whole fields, not every "0", keeps the digits of names such as Beta10 and ranks such as 10k.
-std::string playerName(std::string_view value)
+void appendPlayerName(PropertyLine& line, std::string_view value)
 {
-    std::string name;
-    name.reserve(value.size());
     std::size_t fieldAt = 0;
     for (;;) {
         const std::size_t comma = value.find(',', fieldAt);
         const std::string_view field = value.substr(fieldAt, comma == npos ? npos : comma - fieldAt);
         if (field.find_first_not_of('0') != npos) {
-            name += field;
+            line.append(field);
         }
         if (comma == npos) {
-            return name;
+            return;
         }
         fieldAt = comma + 1;
     }
@@ -79,7 +97,7 @@ using Key = KeyedRecord::Key;
 
 // A member key, once present, decides alone: an empty member entry is not filled from the plain key.
 void appendPlayer(const KeyedRecord& record, Key memberKey, Key playerKey, std::string_view identifier,
-                  std::string& output)
+                  SgfOutput& output)
 {
     if (record.occurs(memberKey)) {
         const auto member = record.valueOf(memberKey);
@@ -90,35 +108,42 @@ void appendPlayer(const KeyedRecord& record, Key memberKey, Key playerKey, std::
     }
     const auto player = record.valueOf(playerKey);
     if (player && *player != emptyPlayer) {
-        appendProperty(output, identifier, playerName(*player));
+        PropertyLine line(output, identifier);
+        appendPlayerName(line, *player);
+        line.finish();
     }
 }
 
-void appendBlackPlayer(const KeyedRecord& record, std::string& output)
+void appendBlackPlayer(const KeyedRecord& record, SgfOutput& output)
 {
     appendPlayer(record, Key::memberB, Key::playerB, "PB", output);
 }
 
-void appendWhitePlayer(const KeyedRecord& record, std::string& output)
+void appendWhitePlayer(const KeyedRecord& record, SgfOutput& output)
 {
     appendPlayer(record, Key::memberW, Key::playerW, "PW", output);
 }
 
-void appendGameName(const KeyedRecord& record, std::string& output)
+void appendGameName(const KeyedRecord& record, SgfOutput& output)
 {
     const auto title = record.valueOf(Key::title);
     if (!title || *title == emptyTitle) {
         return;
     }
-    std::string gameName;
-    gameName.reserve(title->size());
-    std::remove_copy(title->begin(), title->end(), std::back_inserter(gameName), ',');
-    appendProperty(output, "GN", gameName);
+    // The title without its commas.
+    PropertyLine line(output, "GN");
+    std::size_t partAt = 0;
+    for (std::size_t comma = title->find(','); comma != npos; comma = title->find(',', partAt)) {
+        line.append(title->substr(partAt, comma - partAt));
+        partAt = comma + 1;
+    }
+    line.append(title->substr(partAt));
+    line.finish();
 }
 
 // The date is followed by the weekday after a comma ("01/05/20,Sunday"); a value of five bytes or
 // fewer cannot hold a whole date.
-void appendDate(const KeyedRecord& record, std::string& output)
+void appendDate(const KeyedRecord& record, SgfOutput& output)
 {
     const auto date = record.valueOf(Key::date);
     if (!date || date->size() <= 5) {
@@ -128,7 +153,7 @@ void appendDate(const KeyedRecord& record, std::string& output)
     appendProperty(output, "DT", hasPartBeforeComma(comma) ? date->substr(0, comma) : *date);
 }
 
-void appendPlace(const KeyedRecord& record, std::string& output)
+void appendPlace(const KeyedRecord& record, SgfOutput& output)
 {
     if (const auto place = record.valueOf(Key::place)) {
         appendProperty(output, "PC", *place);
@@ -145,7 +170,7 @@ std::string_view withoutTrailingZero(std::string_view number)
     return number;
 }
 
-void appendResult(const KeyedRecord& record, std::string& output)
+void appendResult(const KeyedRecord& record, SgfOutput& output)
 {
     const auto winner = record.valueOf(Key::winner);
     if (!winner || *winner == emptyWinner) {
@@ -155,19 +180,20 @@ void appendResult(const KeyedRecord& record, std::string& output)
     if (!hasPartBeforeComma(comma)) {
         return;
     }
-    std::string result = winner->front() == 'B' ? "B+" : "W+";
+    PropertyLine line(output, "RE");
+    line.append(winner->front() == 'B' ? "B+" : "W+");
     // T and C mark a win without a count, which SGF writes as R. A win with no score given at
     // all is the winner alone, as SGF writes it.
     if (findBytes(*winner, ",T") != npos || findBytes(*winner, ",C") != npos) {
-        result += 'R';
+        line.append("R");
     } else {
-        result += withoutTrailingZero(winner->substr(comma + 1));
+        line.append(withoutTrailingZero(winner->substr(comma + 1)));
     }
-    appendProperty(output, "RE", result);
+    line.finish();
 }
 
 // The value is handicap, comma, komi; an even game has handicap 0 and no HA property.
-void appendKomiAndHandicap(const KeyedRecord& record, std::string& output)
+void appendKomiAndHandicap(const KeyedRecord& record, SgfOutput& output)
 {
     const auto hdcp = record.valueOf(Key::hdcp);
     if (!hdcp) {
@@ -186,7 +212,7 @@ void appendKomiAndHandicap(const KeyedRecord& record, std::string& output)
 
 }  // namespace
 
-void appendGameInformation(std::string_view recordText, std::string& output)
+void appendGameInformation(std::string_view recordText, SgfOutput& output)
 {
     const KeyedRecord record(recordText);
     appendBlackPlayer(record, output);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "conversion/sgf_output.h"
 
 namespace ugf2sgf {
 
@@ -11,6 +12,6 @@ namespace ugf2sgf {
 // gives the node's colour: "B" Black, "W" White; any other byte, or none, the opposite of the
 // previous node's colour, Black for the first. Coordinates are lower-cased (A-Z only) and escaped
 // like every other SGF value.
-void appendMoveList(std::string_view recordText, std::string& output);
+void appendMoveList(std::string_view recordText, SgfOutput& output);
 
 }  // namespace ugf2sgf

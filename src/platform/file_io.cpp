@@ -1,7 +1,6 @@
 #include "platform/file_io.h"
 
 #include "platform/file_io_test_switch.h"
-#include "platform/large_buffer.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -121,39 +120,6 @@ bool linkUnnamedFile(int fd, const std::string& name)
 }
 
 }  // namespace
-
-FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
-{
-    // O_NONBLOCK: a FIFO put in a record's place must not hang the batch on its open.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    struct stat status {};
-    if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return {ReadOutcome::cannotOpen, {}};
-    }
-    const auto fileSize = static_cast<std::size_t>(status.st_size);
-    if (fileSize > sizeLimit) {
-        return {ReadOutcome::tooLarge, {}};
-    }
-    std::string bytes;
-    reserveLargeBuffer(bytes, fileSize);
-    bytes.resize(fileSize);
-    std::size_t filled = 0;
-    while (filled < fileSize) {
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, fileSize - filled);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return {ReadOutcome::cannotOpen, {}};
-        }
-        if (got == 0) {
-            break;  // the file shrank since fstat: keep what is there
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    return {ReadOutcome::read, std::move(bytes)};
-}
 
 std::optional<NewFile> NewFile::create(const std::string& path)
 {

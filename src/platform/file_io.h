@@ -7,19 +7,8 @@
 
 #include "platform/temporary_name.h"
 
-// Whole-file reads and writes and folder creation, the only file calls the batch makes.
+// Whole-file writes and folder creation; platform/file_content.h reads.
 namespace ugf2sgf::platform {
-
-enum class ReadOutcome { read, cannotOpen, tooLarge };
-
-struct FileRead {
-    ReadOutcome outcome;
-    std::string bytes;
-};
-
-// Reads a regular file whole, in one pass. Anything that is not a regular file (a folder, a
-// FIFO, a device) cannot be opened; a file of more than sizeLimit bytes is not read at all.
-FileRead readWholeFile(const std::string& path, std::size_t sizeLimit);
 
 enum class WriteOutcome { written, cannotCreate, shortWrite };
 

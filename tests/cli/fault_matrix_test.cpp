@@ -35,6 +35,7 @@
 
 #include "batch/file_table.h"
 #include "batch/line_breaks.h"
+#include "batch/record_conversion.h"
 #include "conversion/convert_record.h"
 #include "support/temporary_folder.h"
 
@@ -151,6 +152,7 @@ struct RunSettings {
     const OrdinaryUser* user = nullptr;
     std::vector<std::string> arguments;
     bool outputToFullDevice = false;
+    std::optional<rlim_t> addressSpaceLimit;
 };
 
 struct StartedProgram {
@@ -165,6 +167,12 @@ struct StartedProgram {
                                    const RunSettings& settings, const std::vector<char*>& arguments)
 {
     ::umask(022);
+    if (settings.addressSpaceLimit) {
+        const rlimit limit{*settings.addressSpaceLimit, *settings.addressSpaceLimit};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+            ::_exit(126);
+        }
+    }
     if (settings.fileSizeLimit) {
         const rlimit limit{*settings.fileSizeLimit, *settings.fileSizeLimit};
         struct sigaction ignore {};
@@ -350,6 +358,15 @@ std::string recordOfMoves(int moves)
     return record;
 }
 
+// Every key's value is the rest of one long line of "]": the output holds that line six times
+// over, each "]" escaped, many times the record's size.
+std::string recordOfSharedBrackets(std::size_t brackets)
+{
+    return "[Header]\r\nBMemb1=WMemb1=Title=Date=Place=Winner=B,Hdcp=0," + std::string(brackets, ']') + "\r\n";
+}
+
+constexpr std::size_t sharedBrackets = std::size_t{2} << 20;
+
 constexpr int randomRecordCount = 24;
 
 std::string randomRecordName(int n)
@@ -392,6 +409,7 @@ struct FaultCase {
     std::vector<std::string> arguments;
     bool outputToFullDevice = false;  // standard output on /dev/full instead of a pipe
     std::optional<rlim_t> fileSizeLimit;
+    std::optional<rlim_t> addressSpaceLimit;  // not under the sanitizers, which reserve far more
     int exitCode = 0;
     std::string out;
     std::string err;
@@ -679,6 +697,24 @@ std::vector<FaultCase> faultCases()
             }
         },
     });
+    cases.push_back({
+        .name = "OutputManyTimesTheRecordInBoundedMemory",
+        .arrange = [] {
+            writeFile("game.ugf", recordOfSharedBrackets(sharedBrackets));
+            outputFolderWithOldOutput("other.sgf");
+        },
+        // The record and the output's buffer fit; the output, twelve times the record, would not.
+        .addressSpaceLimit = rlim_t{32} << 20,
+        .exitCode = 0,
+        .out = "UGF Count = 1\nUGF ==> SGF OK\n",
+        .err = "",
+        .newOutputs = {"SGF/game.sgf"},
+        .verify = [] {
+            const std::string output = readFile("SGF/game.sgf");
+            EXPECT_GT(output.size(), 10 * sharedBrackets);
+            EXPECT_TRUE(output == convertRecord(recordOfSharedBrackets(sharedBrackets))) << "the output is not the conversion";
+        },
+    });
 
     FaultCase random{
         .name = "RecordsOfRandomBytes",
@@ -696,7 +732,11 @@ std::vector<FaultCase> faultCases()
                 const std::string output = readFile("SGF/" + randomRecordName(n) + ".sgf");
                 EXPECT_TRUE(output.starts_with(sgfOpening)) << randomRecordName(n);
                 EXPECT_TRUE(output.ends_with(')')) << randomRecordName(n);
-                EXPECT_EQ(output, convertRecord(withCrLfLineBreaks(randomRecord(n)))) << randomRecordName(n);
+                const std::string fileBytes = randomRecord(n);
+                std::string normalised;
+                const auto recordText = recordTextOf(fileBytes, normalised, recordTextCapacity);
+                ASSERT_TRUE(recordText) << randomRecordName(n);
+                EXPECT_EQ(output, convertRecord(*recordText)) << randomRecordName(n);
             }
         },
     };
@@ -723,10 +763,16 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
     }
     const auto before = snapshotOf(folder.path());
 
+#if defined(__SANITIZE_ADDRESS__)
+    if (fault.addressSpaceLimit) {
+        GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+    }
+#endif
     const ChildRun run = runProgram({.fileSizeLimit = fault.fileSizeLimit,
                                      .user = user ? &*user : nullptr,
                                      .arguments = fault.arguments,
-                                     .outputToFullDevice = fault.outputToFullDevice});
+                                     .outputToFullDevice = fault.outputToFullDevice,
+                                     .addressSpaceLimit = fault.addressSpaceLimit});
 
     ASSERT_FALSE(run.timedOut) << "ugf2sgf-cli did not end within " << runTimeLimit.count() << " s";
     EXPECT_EQ(run.exitCode, fault.exitCode);
@@ -837,14 +883,14 @@ TEST_P(SaveKilled, LeavesNoFileButFinishedOutputs)
             // two calls leaves that hidden name, holding the whole new output, and nothing else.
             std::erase_if(after, [](const auto& entry) {
                 const bool hiddenFinishedOutput = entry.first.starts_with("SGF/.large.sgf.")
-                    && readFile(entry.first) == convertRecord(withCrLfLineBreaks(largeRecord()));
+                    && readFile(entry.first) == convertRecord(largeRecord());
                 return hiddenFinishedOutput;
             });
         }
         const auto output = after.find("SGF/large.sgf");
         const bool finished = output != after.end() && !(before.contains("SGF/large.sgf") && output->second == before.at("SGF/large.sgf"));
         if (finished) {  // the kill came after the save
-            EXPECT_EQ(readFile("SGF/large.sgf"), convertRecord(withCrLfLineBreaks(largeRecord())));
+            EXPECT_EQ(readFile("SGF/large.sgf"), convertRecord(largeRecord()));
             expectNothingLost(before, after, moment.overAnOldOutput ? std::vector<std::string>{} : std::vector<std::string>{"SGF/large.sgf"},
                               moment.overAnOldOutput ? std::vector<std::string>{"SGF/large.sgf"} : std::vector<std::string>{});
         } else {

@@ -24,9 +24,12 @@ struct LinesCase {
 
 std::string appendedTo(std::string_view start, std::string_view recordText)
 {
-    std::string output(start);
+    SgfTextSink whole;
+    SgfOutput output(whole);
+    output.append(start);
     appendGameInformation(recordText, output);
-    return output;
+    output.finish();
+    return whole.takeText();
 }
 
 // Names the row in test listings instead of dumping its bytes.

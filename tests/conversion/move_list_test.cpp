@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -40,9 +41,12 @@ TEST_P(MoveListCaseTest, AppendsExactlyTheNodes)
 {
     // Text already in the output stays as it is: the list only ever appends.
     const std::string before = "(;GM[1]FF[1]SZ[19]\r\nPC[Tokyo]\r\n";
-    std::string output = before;
+    SgfTextSink whole;
+    SgfOutput output(whole);
+    output.append(before);
     appendMoveList(GetParam().recordText, output);
-    EXPECT_EQ(output, before + GetParam().nodes);
+    output.finish();
+    EXPECT_EQ(whole.text(), before + GetParam().nodes);
 }
 
 const std::vector<MoveListCase> moveListCases = {
@@ -119,6 +123,35 @@ const std::vector<MoveListCase> colourByteCases = {
 
 INSTANTIATE_TEST_SUITE_P(ColourBytes, MoveListCaseTest, ::testing::ValuesIn(colourByteCases),
                          [](const ::testing::TestParamInfo<MoveListCase>& info) { return info.param.name; });
+
+// Line breaks are found many bytes at a time: wherever a CR LF falls against those blocks, and
+// whatever lone CRs and LFs the rest of a line holds, the list must be the literal one.
+TEST(MoveListTest, FindsEveryLineBreakWhereverItFalls)
+{
+    for (std::size_t shift = 0; shift < 70; ++shift) {
+        std::string recordText = std::string(shift, 'h') + "\r\n[Data]\r\n";
+        for (std::size_t line = 0; line < 150; ++line) {
+            recordText += static_cast<char>('A' + line % 19);
+            recordText += static_cast<char>('A' + line % 7);
+            recordText += ',';
+            std::string rest(line % 137, 'x');
+            if (line % 5 == 1 && !rest.empty()) {
+                rest[rest.size() / 2] = '\n';
+            }
+            if (line % 7 == 2 && !rest.empty()) {
+                rest.back() = '\r';
+            }
+            recordText += rest + "\r\n";
+        }
+        const testing::LiteralMoveList expected = testing::literalMoveList(recordText);
+        SgfTextSink whole;
+        SgfOutput output(whole);
+        appendMoveList(recordText, output);
+        output.finish();
+        ASSERT_EQ(whole.text(), expected.nodes) << "shifted by " << shift;
+        ASSERT_EQ(std::count(whole.text().begin(), whole.text().end(), ';'), 150) << "shifted by " << shift;
+    }
+}
 
 // Records that mix move lines with the lines and bytes that end or disturb a list.
 class RecordGenerator {
@@ -198,9 +231,12 @@ TEST(MoveListEquivalenceTest, MatchesTheLiteralListOverGeneratedRecords)
     for (int index = 0; index < 5000; ++index) {
         const std::string recordText = generator.record();
         const testing::LiteralMoveList expected = testing::literalMoveList(recordText);
-        std::string output = "(;";
+        SgfTextSink whole;
+        SgfOutput output(whole);
+        output.append("(;");
         appendMoveList(recordText, output);
-        ASSERT_EQ(output, "(;" + expected.nodes)
+        output.finish();
+        ASSERT_EQ(whole.text(), "(;" + expected.nodes)
             << "record " << index << ": " << ::testing::PrintToString(recordText);
 
         listsOfTwentyOrMore += expected.nodes.find("\r\n") != expected.nodes.rfind("\r\n") ? 1 : 0;

@@ -27,9 +27,41 @@ TEST(AppendEscapedValue, EscapesSingleByteDelimitersAndKeepsDoubleByteCharacters
         {"", ""},
     };
     for (const auto& c : cases) {
-        std::string output = "PC[";
+        SgfTextSink whole;
+        SgfOutput output(whole);
+        output.append("PC[");
         appendEscapedValue(output, c.value);
-        EXPECT_EQ(output, "PC[" + std::string(c.expected)) << c.value;
+        output.finish();
+        EXPECT_EQ(whole.text(), "PC[" + std::string(c.expected)) << c.value;
+    }
+}
+
+// A value given in parts is escaped as the parts joined would be, wherever the parts split it:
+// between a lead byte and its second byte too.
+TEST(EscapedValue, EscapesAValueInPartsAsTheWholeValue)
+{
+    const std::string_view values[] = {
+        "Hall A", "a]b\\c", "\x83\x5c\x81]", "\xe0\x5c\x5c]", "ab\x9f", "\x83\x83\x83", "\x80]\xa0\\\xfd]", "",
+    };
+    for (const std::string_view value : values) {
+        SgfTextSink joined;
+        SgfOutput joinedOutput(joined);
+        appendEscapedValue(joinedOutput, value);
+        joinedOutput.finish();
+        for (std::size_t cut = 0; cut <= value.size(); ++cut) {
+            for (std::size_t secondCut = cut; secondCut <= value.size(); ++secondCut) {
+                SgfTextSink parted;
+                SgfOutput output(parted);
+                EscapedValue escaped(output);
+                escaped.append(value.substr(0, cut));
+                escaped.append(value.substr(cut, secondCut - cut));
+                escaped.append(value.substr(secondCut));
+                escaped.finish();
+                output.finish();
+                EXPECT_EQ(parted.text(), joined.text())
+                    << ::testing::PrintToString(value) << " cut at " << cut << " and " << secondCut;
+            }
+        }
     }
 }
 

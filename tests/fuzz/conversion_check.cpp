@@ -32,6 +32,16 @@ std::string literalConversion(std::string_view recordText, const LiteralMoveList
            std::string(sgfClosing);
 }
 
+// The same conversion passed on in the smallest pieces, which split the text anywhere.
+std::string convertedInSmallPieces(std::string_view recordText)
+{
+    SgfTextSink joined;
+    SgfOutput output(joined, SgfOutput::smallestPieceSize);
+    appendSgfText(recordText, output);
+    output.finish();
+    return joined.takeText();
+}
+
 std::string rootFault(const SgfNode& root)
 {
     std::size_t at = 0;
@@ -142,6 +152,9 @@ std::string conversionFault(std::string_view recordText)
     }
     if (sgfText != literalConversion(recordText, moves)) {
         return "the output differs from the literal conversion";
+    }
+    if (sgfText != convertedInSmallPieces(recordText)) {
+        return "the output differs when passed on in small pieces";
     }
     return utf8OutputFault(sgfText, tokens.nodes);
 }

@@ -1,4 +1,5 @@
 #include "platform/file_io.h"
+#include "platform/file_content.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -29,14 +30,24 @@ std::size_t entriesIn(const fs::path& folder)
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
+// Small files are read into the heap, large ones into pages of their own: both give every byte.
 TEST(ReadWholeFile, ReadsEveryByte)
 {
     testing::TemporaryFolder folder;
-    const std::string bytes("a\0b\r\n\xff", 6);
-    testing::writeFile("game.ugf", bytes);
-    const FileRead file = readWholeFile("game.ugf", 6);
-    EXPECT_EQ(file.outcome, ReadOutcome::read);
-    EXPECT_EQ(file.bytes, bytes);
+    std::vector<std::string> contents = {std::string("a\0b\r\n\xff", 6), std::string()};
+    for (const std::size_t size : {(64u << 10) - 1, 64u << 10, 2u << 20, (2u << 20) + 1, 5u << 20}) {
+        std::string bytes(size, '\0');
+        for (std::size_t at = 0; at < size; ++at) {
+            bytes[at] = static_cast<char>(at * 7 % 251);
+        }
+        contents.push_back(std::move(bytes));
+    }
+    for (const std::string& bytes : contents) {
+        testing::writeFile("game.ugf", bytes);
+        const FileRead file = readWholeFile("game.ugf", bytes.size());
+        EXPECT_EQ(file.outcome, ReadOutcome::read);
+        EXPECT_TRUE(file.content.bytes() == bytes) << bytes.size() << " bytes";
+    }
 }
 
 TEST(ReadWholeFile, CannotOpenWhatIsNotARegularFile)
@@ -61,7 +72,7 @@ TEST(ReadWholeFile, RefusesAFileOverTheLimitWithoutReadingIt)
     ASSERT_EQ(::truncate("big.ugf", 10'000'000'000), 0);
     const FileRead huge = readWholeFile("big.ugf", 256u << 20);
     EXPECT_EQ(huge.outcome, ReadOutcome::tooLarge);
-    EXPECT_TRUE(huge.bytes.empty());
+    EXPECT_TRUE(huge.content.bytes().empty());
 }
 
 // Every save runs twice: with an unnamed file, as on the usual file systems, and with the hidden

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "batch/line_breaks.h"
+#include "batch/record_conversion.h"
 #include "conversion/convert_record.h"
 
 namespace ugf2sgf::testing {
@@ -29,7 +30,9 @@ std::string sampleRecord(std::string_view black, std::string_view white)
 
 QByteArray expectedOutput(const std::string& recordName)
 {
-    return utf8(convertRecord(withCrLfLineBreaks(readFile(recordName))));
+    const std::string fileBytes = readFile(recordName);
+    std::string normalised;
+    return utf8(convertRecord(*recordTextOf(fileBytes, normalised, recordTextCapacity)));
 }
 
 QByteArray utf8(std::string_view text)

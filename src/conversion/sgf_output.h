@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace ugf2sgf {
+
+// Takes the SGF text of one record piece by piece, in order: the file being written, a stage that
+// re-encodes the text on its way there, or a text kept whole.
+class SgfSink {
+public:
+    virtual ~SgfSink() = default;
+    virtual void write(std::string_view piece) = 0;
+    // After the last piece, once: a stage passes on what it still holds and finishes its own sink.
+    virtual void finish() {}
+};
+
+// Keeps the whole text, for a caller that wants the output as one text.
+class SgfTextSink final : public SgfSink {
+public:
+    void write(std::string_view piece) override { text_ += piece; }
+    const std::string& text() const noexcept { return text_; }
+    std::string takeText() noexcept { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+// The SGF text as the conversion makes it. The bytes gather in a buffer of pieceSize bytes, and
+// each time it is full they go to the sink as one piece, so the text of a record is never held
+// whole, however large it grows. Every piece but the last is pieceSize bytes, so the first piece
+// holds the whole opening.
+class SgfOutput {
+public:
+    static constexpr std::size_t largestPieceSize = std::size_t{1} << 20;
+    static constexpr std::size_t smallestPieceSize = 64;
+
+    // A pieceSize outside the bounds above is taken as the nearest bound.
+    explicit SgfOutput(SgfSink& sink, std::size_t pieceSize = largestPieceSize);
+    SgfOutput(const SgfOutput&) = delete;
+    SgfOutput& operator=(const SgfOutput&) = delete;
+
+    void append(std::string_view bytes)
+    {
+        if (bytes.size() <= static_cast<std::size_t>(end_ - next_)) {
+            std::memcpy(next_, bytes.data(), bytes.size());
+            next_ += bytes.size();
+        } else {
+            appendAcrossPieces(bytes);
+        }
+    }
+
+    // Up to eight bytes held in a number, the first byte lowest, stored straight from it: a copy
+    // of a small array just built would write it to memory and read it back first.
+    void appendPacked(std::uint64_t bytes, std::size_t count)
+    {
+        if (count > static_cast<std::size_t>(end_ - next_)) {
+            appendPackedAcrossPieces(bytes, count);
+            return;
+        }
+        for (std::size_t n = 0; n < count; ++n) {
+            next_[n] = static_cast<char>(bytes >> (8 * n));
+        }
+        next_ += count;
+    }
+
+    void append(char byte)
+    {
+        if (next_ == end_) {
+            passPiece();
+        }
+        *next_++ = byte;
+    }
+
+    // Passes what the buffer holds to the sink, then tells the sink that the text is complete.
+    void finish();
+
+private:
+    void appendAcrossPieces(std::string_view bytes);
+    void appendPackedAcrossPieces(std::uint64_t bytes, std::size_t count);
+    void passPiece();
+
+    SgfSink& sink_;
+    std::unique_ptr<char[]> buffer_;
+    char* next_;
+    char* end_;
+};
+
+}  // namespace ugf2sgf

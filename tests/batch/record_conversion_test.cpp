@@ -1,0 +1,121 @@
+#include "batch/record_conversion.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "batch/failures.h"
+#include "conversion/convert_record.h"
+#include "support/temporary_folder.h"
+
+namespace ugf2sgf {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_view_literals;
+
+template <typename Failure>
+std::string failureOf(std::string_view recordName)
+{
+    try {
+        convertRecordFile({".", std::string(recordName)}, OutputEncoding::codePage932);
+    } catch (const Failure& failure) {
+        return failure.Message();
+    }
+    return "(no failure)";
+}
+
+void convert(std::string_view recordName)
+{
+    convertRecordFile({".", std::string(recordName)}, OutputEncoding::codePage932);
+}
+
+TEST(ConvertRecordFile, ConvertsTheRecordWithCrLfLineBreaksUpToItsFirstZeroByte)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("SGF");
+    testing::writeFile("game.ugf", "[Data]\nPD,\rDP,\r\n\0tail\r\nQQ,\r\n"sv);
+    convert("game.ugf");
+    EXPECT_EQ(testing::readFile("SGF/game.sgf"), "(;GM[1]FF[1]SZ[19]\r\n;B[pd];W[dp])");
+}
+
+// The SGF text is written exactly as made: a CR kept by a double-byte character stays as it is.
+TEST(ConvertRecordFile, WritesTheSgfTextByteForByteOverTheOldOutput)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("SGF");
+    testing::writeFile("SGF/game.sgf", std::string(500, 'o'));
+    testing::writeFile("game.ugf", "Place=a\x83\rb\x83\x5c\r\n\0Title=Cut\r\n"sv);
+    convert("game.ugf");
+    EXPECT_EQ(testing::readFile("SGF/game.sgf"), "(;GM[1]FF[1]SZ[19]\r\nPC[a\x83\rb\x83\x5c]\r\n)");
+}
+
+// An output many times the size of the buffer it passes through arrives whole and in order.
+TEST(ConvertRecordFile, WritesAnOutputLargerThanItsBufferWhole)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("SGF");
+    std::string record = "Title=" + std::string(700'000, ']') + "x\r\nPlace=" + std::string(700'000, '\\') + "\r\n[Data]\r\n";
+    for (int move = 0; move < 200'000; ++move) {
+        record += static_cast<char>('A' + move % 19);
+        record += static_cast<char>('A' + move / 19 % 19);
+        record += ",B1,0\r\n";
+    }
+    testing::writeFile("game.ugf", record);
+    convert("game.ugf");
+    const std::string output = testing::readFile("SGF/game.sgf");
+    EXPECT_GT(output.size(), 3 * SgfOutput::largestPieceSize);
+    EXPECT_TRUE(output == convertRecord(record)) << "the output differs from the conversion of the record";
+}
+
+TEST(ConvertRecordFile, FailsToOpenWhatIsNotARecordAndWritesNothing)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("SGF");
+    fs::create_directory("folder.ugf");
+    fs::create_symlink("gone.ugf", "dangling.ugf");
+    for (const char* name : {"missing.ugf", "folder.ugf", "dangling.ugf"}) {
+        EXPECT_EQ(failureOf<EFOpenError>(name), std::string("ﾌｧｲﾙ ") + name + " は開けません");
+    }
+    EXPECT_TRUE(fs::is_empty("SGF"));
+}
+
+TEST(ConvertRecordFile, RefusesARecordBeyondTheCapacityWithoutReadingIt)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("SGF");
+    testing::writeFile("huge.ugf", "");
+    ASSERT_EQ(::truncate("huge.ugf", static_cast<off_t>(recordTextCapacity) + 1), 0);  // sparse: no disk used
+    EXPECT_EQ(failureOf<EInvalidOperation>("huge.ugf"), "文字列の大きさが ﾒﾓ の制限を越えました");
+    EXPECT_TRUE(fs::is_empty("SGF"));
+}
+
+TEST(ConvertRecordFile, RefusesARecordThatOutgrowsTheCapacityWhenItsLineBreaksAreMadeCrLf)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("SGF");
+    const std::size_t lines = recordTextCapacity / 2 + 1;  // within capacity as read, over it with CR LF
+    testing::writeFile("lines.ugf", std::string(lines, '\n'));
+    EXPECT_EQ(failureOf<EInvalidOperation>("lines.ugf"), "文字列の大きさが ﾒﾓ の制限を越えました");
+    EXPECT_TRUE(fs::is_empty("SGF"));
+}
+
+TEST(ConvertRecordFile, FailsToCreateAReadOnlyOrFolderlessOutputAndLeavesItAsItWas)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("game.ugf", "Place=Hall\r\n");
+    EXPECT_EQ(failureOf<EFCreateError>("game.ugf"), "ﾌｧｲﾙ ./SGF/game.sgf を作成できません");  // no SGF folder
+
+    fs::create_directory("SGF");
+    testing::writeFile("SGF/game.sgf", "old");
+    fs::permissions("SGF/game.sgf", fs::perms::owner_read);
+    EXPECT_EQ(failureOf<EFCreateError>("game.ugf"), "ﾌｧｲﾙ ./SGF/game.sgf を作成できません");
+    EXPECT_EQ(testing::readFile("SGF/game.sgf"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace ugf2sgf
