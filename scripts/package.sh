@@ -39,7 +39,6 @@ appstreamcli validate-tree --no-net "$tree" >/dev/null || {
 }
 
 # From the unpacked tree, with no display: Qt would abort, so each answer comes before it.
-# ugf2sgf-cli has no --version yet; its --help stands in until it has.
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$tree/usr/bin/ugf2sgf" --version
-env -u DISPLAY -u WAYLAND_DISPLAY "$tree/usr/bin/ugf2sgf-cli" --help | head -n 1
+env -u DISPLAY -u WAYLAND_DISPLAY "$tree/usr/bin/ugf2sgf-cli" --version
 echo "package: checked"

@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 
 #include <map>
+#include <sstream>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "app/folder_choice.h"
 #include "app/project.h"
 #include "app/unit1.h"
+#include "cli/headless_run.h"
 #include "toolkit/application.h"
 #include "toolkit/screen.h"
 #include "window_test_support.h"
@@ -255,6 +257,57 @@ private slots:
                 QVERIFY2(!outputs.exists(), qPrintable(folder));
             }
         }
+    }
+    // The window started with --utf8 and the runner with --utf8 write the same files, byte for byte.
+    void utf8WindowWritesWhatTheRunnerWrites()
+    {
+        // ソ (0x83 0x5C) and ゾ (0x83 0x5D) end in "\" and "]" in code page 932; ｶﾅ is half-width.
+        const std::map<std::string, std::string> records = {
+            {"a.ugf", sampleRecord("\x83\x5C\x83\x7B\x83\x8C\x83\x74", "\x83\x5D\x83\x8B\x83\x5E\x83\x93")},
+            {"b.UGF", sampleRecord("\xB6\xC5", "Beta10")},
+        };
+        for (const QString folder : {"window", "runner"}) {
+            QVERIFY(QDir().mkpath(folder));
+            for (const auto& [name, text] : records) {
+                writeFile(folder.toStdString() + "/" + name, text);
+            }
+        }
+
+        std::ostringstream out;
+        std::ostringstream err;
+        const std::vector<std::string_view> runnerArguments = {"--utf8", "runner"};
+        QCOMPARE(runHeadless(runnerArguments, out, err), 0);
+        QCOMPARE(err.str(), std::string());
+
+        const std::vector<std::string_view> windowArguments = {"--utf8", "window"};
+        const WindowCall call = readWindowCall(windowArguments);
+        QCOMPARE(call.action, WindowCall::Action::openWindow);
+        std::optional<WindowSight> afterClick;
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (Form1 != nullptr && Form1->isVisible() && !afterClick) {
+                click(*Form1->Button1);
+                afterClick = sightOf(*Form1);
+                Form1->close();
+            }
+        });
+        driver.start();
+        QCOMPARE(runWindowCall(session_->application(), call), 0);
+        QVERIFY(afterClick.has_value());
+        QCOMPARE(afterClick->label, QByteArray("UGF ==> SGF OK"));
+
+        const auto windowFiles = filesOfFolder("window/SGF");
+        const auto runnerFiles = filesOfFolder("runner/SGF");
+        QCOMPARE(windowFiles.size(), records.size());
+        QCOMPARE(runnerFiles.size(), records.size());
+        for (const auto& [name, file] : windowFiles) {
+            QVERIFY2(runnerFiles.contains(name), qPrintable(name));
+            QCOMPARE(file.content, runnerFiles.at(name).content);
+            QVERIFY(file.content.startsWith("(;GM[1]FF[4]CA[UTF-8]SZ[19]\r\n"));
+        }
+        QVERIFY(windowFiles.at("a.sgf").content.contains(QString::fromUtf8("PB[ソボレフ2k]").toUtf8()));
+        QVERIFY(windowFiles.at("a.sgf").content.contains(QString::fromUtf8("PW[ゾルタン1d]").toUtf8()));
     }
 };
 
