@@ -9,6 +9,11 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
+// A byte search for a pattern's first byte is kept while its false starts stay fewer than this
+// many, and one for so many bytes passed.
+constexpr std::size_t crowdedStarts = 16;
+constexpr std::size_t bytesPerFalseStart = 16;
+
 // For each byte, whether some key has it right before its "=".
 using KeyEnds = std::array<bool, 256>;
 
@@ -46,11 +51,22 @@ std::size_t findBytes(std::string_view text, std::string_view pattern, std::size
     if (pattern.empty() || from >= text.size()) {
         return npos;
     }
-    // Horspool's search looks at each byte of the text at most once per byte of the pattern, so
-    // for the short patterns of a record it stays linear in the text, however repetitive.
-    const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end());
-    const auto hit = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), searcher);
-    return hit == text.end() ? npos : static_cast<std::size_t>(hit - text.begin());
+    // Most texts hold the pattern's first byte rarely, and a byte search goes from one of them to
+    // the next far faster than any other search. Where they crowd, Horspool's search takes over:
+    // it looks at each byte of the text at most once per byte of the pattern, so for the short
+    // patterns of a record it stays linear in the text, however repetitive.
+    std::size_t falseStarts = 0;
+    for (std::size_t at = text.find(pattern.front(), from); at != npos; at = text.find(pattern.front(), at + 1)) {
+        if (text.substr(at, pattern.size()) == pattern) {
+            return at;
+        }
+        if (++falseStarts > crowdedStarts + (at - from) / bytesPerFalseStart) {
+            const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end());
+            const auto hit = std::search(text.begin() + static_cast<std::ptrdiff_t>(at + 1), text.end(), searcher);
+            return hit == text.end() ? npos : static_cast<std::size_t>(hit - text.begin());
+        }
+    }
+    return npos;
 }
 
 std::size_t findLineBreak(std::string_view text, std::size_t from)

@@ -36,6 +36,30 @@ TEST(FindBytes, FindsTheFirstOccurrenceByteExactly)
     }
 }
 
+// A search that passes over many near matches, its first byte everywhere, must still find the first
+// occurrence: as plain a search as string_view's own is the reference.
+TEST(FindBytes, FindsTheFirstOccurrenceAmongManyNearMatches)
+{
+    constexpr std::array<std::string_view, 7> pieces = {"[", "[D", "[Data]", "[Data]\r", "\r\n", "x", "[Data]\r\n"};
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 500; ++round) {
+        std::string text;
+        const int length = std::uniform_int_distribution<int>(0, 3000)(random);
+        const bool withMatch = round % 2 == 0;
+        while (static_cast<int>(text.size()) < length) {
+            text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - (withMatch ? 1 : 2))(random)];
+        }
+        for (const std::string_view pattern : {"[Data]\r\n"sv, "[["sv, "[D[D"sv}) {
+            for (const std::size_t from : {std::size_t{0}, text.size() / 3, text.size() / 2}) {
+                EXPECT_EQ(findBytes(text, pattern, from), std::string_view(text).find(pattern, from))
+                    << "round " << round << ", pattern " << ::testing::PrintToString(pattern) << " from " << from;
+            }
+        }
+    }
+    const std::string crowded = std::string(100'000, '[') + "[Data]\r\n";
+    EXPECT_EQ(findBytes(crowded, "[Data]\r\n"), 100'000u);
+}
+
 TEST(FindLineBreak, FindsTheFirstCrLfAtOrAfterAnOffset)
 {
     struct Case {
