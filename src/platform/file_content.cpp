@@ -1,5 +1,7 @@
 #include "platform/file_content.h"
 
+#include "platform/file_descriptor.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -25,24 +27,6 @@ std::size_t roundedUp(std::size_t size, std::size_t unit)
 {
     return (size + unit - 1) / unit * unit;
 }
-
-// Owns one open file descriptor.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Pages for length bytes, aligned to a huge page so that the system can use huge pages for them
 // (the advice is a hint: without huge pages they are ordinary pages).
@@ -76,7 +60,7 @@ void ReleasePages::operator()(char* pages) const noexcept
 FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
 {
     // O_NONBLOCK: a FIFO put in a record's place must not hang the batch on its open.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {ReadOutcome::cannotOpen, {}};

@@ -1,5 +1,6 @@
 #include "platform/file_io.h"
 
+#include "platform/file_descriptor.h"
 #include "platform/file_io_test_switch.h"
 
 #include <fcntl.h>
@@ -19,31 +20,6 @@
 
 namespace ugf2sgf::platform {
 namespace {
-
-// Owns one open file descriptor.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release() { return std::exchange(fd_, -1); }
-    // Closes now, so that a failure the file system reports only at close is seen.
-    bool close()
-    {
-        return ::close(std::exchange(fd_, -1)) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool writeAll(int fd, std::string_view bytes)
 {
@@ -245,18 +221,6 @@ WriteOutcome NewFile::commit()
 void actAsWithoutUnnamedFiles(bool on)
 {
     actingAsWithoutUnnamedFiles.store(on, std::memory_order_relaxed);
-}
-
-WriteOutcome replaceFile(const std::string& path, std::string_view bytes)
-{
-    auto file = NewFile::create(path);
-    if (!file) {
-        return WriteOutcome::cannotCreate;
-    }
-    if (!file->write(bytes)) {
-        return WriteOutcome::shortWrite;
-    }
-    return file->commit();
 }
 
 bool folderExists(const std::string& path)

@@ -52,11 +52,6 @@ private:
     bool failed_ = false;
 };
 
-// Replaces the file's content with bytes, or leaves the old file exactly as it was: the bytes go
-// to a NewFile, which takes the name only once it is whole. An existing regular file that no
-// one may write (no write permission bit) is read-only and not replaced.
-WriteOutcome replaceFile(const std::string& path, std::string_view bytes);
-
 // True when path names a folder, following symbolic links.
 bool folderExists(const std::string& path);
 

@@ -5,7 +5,7 @@
 namespace ugf2sgf::toolkit {
 
 TMemo::TMemo(TForm& owner, const MemoProperties& properties)
-    : QObject(&owner), bounds_(properties.bounds), tabOrder_(properties.tabOrder)
+    : QObject(&owner)
 {
     // Each stored line ends in CR LF, as in the text of a Windows memo.
     for (const std::string_view line : properties.lines) {

@@ -29,14 +29,10 @@ public:
     const std::string& text() const { return text_; }
     void clear() noexcept { text_.clear(); }
 
-    const ControlBounds& bounds() const { return bounds_; }
-    int tabOrder() const { return tabOrder_; }
     bool visible() const { return false; }
 
 private:
     std::string text_;
-    ControlBounds bounds_;
-    int tabOrder_;
 };
 
 }  // namespace ugf2sgf::toolkit

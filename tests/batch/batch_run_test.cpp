@@ -189,18 +189,6 @@ std::vector<std::string> outcomesOf(std::span<const BatchRecord> records, const 
     return outcomes;
 }
 
-// Every file below the folder with its content, by its path.
-std::map<std::string, std::string> filesBelow(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files.emplace(fs::relative(entry.path(), folder).string(), testing::readFile(entry.path()));
-        }
-    }
-    return files;
-}
-
 // Three folders of records whose outputs differ, with failures of each kind among them: gone
 // records, a read-only output, and two records that claim one output.
 std::vector<BatchRecord> recordsWithFailuresAmongThem(const fs::path& root)
@@ -233,7 +221,7 @@ TEST(RunBatchOnSeveralThreads, WritesTheSameOutputsAndReportsTheSameOutcomesInLi
         const fs::path root = folder.path() / ("jobs" + std::to_string(jobs));
         const auto records = recordsWithFailuresAmongThem(root);
         const auto outcomes = outcomesOf(records, {.goOnPastFailure = true, .jobs = jobs});
-        const auto tree = filesBelow(root);
+        const auto tree = testing::filesBelow(root);
         if (jobs == 1) {
             treeOfOneJob = tree;
             outcomesOfOneJob = outcomes;

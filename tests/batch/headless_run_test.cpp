@@ -197,18 +197,6 @@ TEST(HeadlessRunner, ConvertsFifteenHundredRecordsOfOneFolderInOneRecursiveRunAs
     EXPECT_EQ(std::distance(fs::directory_iterator("archive/SGF"), fs::directory_iterator()), records);
 }
 
-// Every file below the folder with its content, by its path.
-std::map<std::string, std::string> filesBelow(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
-            files.emplace(fs::relative(entry.path(), folder).string(), testing::readFile(entry.path()));
-        }
-    }
-    return files;
-}
-
 TEST(HeadlessRunner, GivesTheSameTreeAndTheSameMessagesForOneJobAndForFour)
 {
     testing::TemporaryFolder folder;
@@ -230,7 +218,7 @@ TEST(HeadlessRunner, GivesTheSameTreeAndTheSameMessagesForOneJobAndForFour)
         const HeadlessRun run({"-r", "-j", jobs});
         EXPECT_EQ(run.exitCode, 1);
         if (jobs == "1") {
-            treeOfOneJob = filesBelow(tree);
+            treeOfOneJob = testing::filesBelow(tree);
             outOfOneJob = run.out.str();
             errOfOneJob = run.err.str();
             EXPECT_EQ(outOfOneJob, "UGF Count = 302\nUGF ==> SGF: 300 converted, 2 failed, 1 passed over\n");
@@ -240,7 +228,7 @@ TEST(HeadlessRunner, GivesTheSameTreeAndTheSameMessagesForOneJobAndForFour)
                                          "folder3/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n");
             EXPECT_EQ(treeOfOneJob.size(), 300U + 300U + 2U);  // records, outputs, the two files that made none
         } else {
-            EXPECT_EQ(filesBelow(tree), treeOfOneJob);
+            EXPECT_EQ(testing::filesBelow(tree), treeOfOneJob);
             EXPECT_EQ(run.out.str(), outOfOneJob);
             EXPECT_EQ(run.err.str(), errOfOneJob);
         }

@@ -23,6 +23,19 @@
 namespace ugf2sgf::platform {
 namespace {
 
+// A whole text saved through a NewFile: the old file is replaced only once the new one is whole.
+WriteOutcome replaceFile(const std::string& path, std::string_view bytes)
+{
+    auto file = NewFile::create(path);
+    if (!file) {
+        return WriteOutcome::cannotCreate;
+    }
+    if (!file->write(bytes)) {
+        return WriteOutcome::shortWrite;
+    }
+    return file->commit();
+}
+
 namespace fs = std::filesystem;
 
 std::size_t entriesIn(const fs::path& folder)

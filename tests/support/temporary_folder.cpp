@@ -50,4 +50,15 @@ std::string readFile(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
+std::map<std::string, std::string> filesBelow(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files.emplace(std::filesystem::relative(entry.path(), folder).string(), readFile(entry.path()));
+        }
+    }
+    return files;
+}
+
 }  // namespace ugf2sgf::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,8 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes);
 
 // The whole content of a file, byte for byte.
 std::string readFile(const std::filesystem::path& file);
+
+// Every regular file below the folder with its content, by its path relative to the folder.
+std::map<std::string, std::string> filesBelow(const std::filesystem::path& folder);
 
 }  // namespace ugf2sgf::testing
