@@ -40,6 +40,35 @@ void SgfOutput::passPiece()
     next_ = buffer_.get();
 }
 
+void SgfOutput::appendLaterPart(SgfLaterPart& part)
+{
+    if (next_ != buffer_.get()) {
+        passPiece();
+    }
+    part.passOn();
+}
+
+namespace {
+
+// A later part kept as a text of its own and appended to the whole text when passed on.
+class LaterText final : public SgfLaterPart {
+public:
+    explicit LaterText(std::string& wholeText) : wholeText_(wholeText) {}
+    void write(std::string_view piece) override { text_ += piece; }
+    void passOn() override { wholeText_ += text_; }
+
+private:
+    std::string& wholeText_;
+    std::string text_;
+};
+
+}  // namespace
+
+std::unique_ptr<SgfLaterPart> SgfTextSink::startLaterPart()
+{
+    return std::make_unique<LaterText>(text_);
+}
+
 void SgfOutput::finish()
 {
     if (next_ != buffer_.get()) {

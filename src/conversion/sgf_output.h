@@ -10,6 +10,8 @@
 
 namespace ugf2sgf {
 
+class SgfLaterPart;
+
 // Takes the SGF text of one record piece by piece, in order: the file being written, a stage that
 // re-encodes the text on its way there, or a text kept whole.
 class SgfSink {
@@ -18,12 +20,25 @@ public:
     virtual void write(std::string_view piece) = 0;
     // After the last piece, once: a stage passes on what it still holds and finishes its own sink.
     virtual void finish() {}
+    // A sink for a stretch of the text that is made while the text before it is still being made
+    // (on another thread), and is passed on after it; nothing where this sink cannot hold such a
+    // stretch apart, and the text is then made in order.
+    virtual std::unique_ptr<SgfLaterPart> startLaterPart() { return nullptr; }
+};
+
+// A later stretch of the SGF text, held apart until the text before it has been passed on. It is
+// finished like any sink once its last piece is in.
+class SgfLaterPart : public SgfSink {
+public:
+    // Passes the stretch on to the sink it was started from, after everything that sink has had.
+    virtual void passOn() = 0;
 };
 
 // Keeps the whole text, for a caller that wants the output as one text.
 class SgfTextSink final : public SgfSink {
 public:
     void write(std::string_view piece) override { text_ += piece; }
+    std::unique_ptr<SgfLaterPart> startLaterPart() override;
     const std::string& text() const noexcept { return text_; }
     std::string takeText() noexcept { return std::move(text_); }
 
@@ -79,6 +94,12 @@ public:
 
     // Passes what the buffer holds to the sink, then tells the sink that the text is complete.
     void finish();
+
+    // A later part of the text from the sink, or nothing; see SgfSink::startLaterPart.
+    std::unique_ptr<SgfLaterPart> startLaterPart() { return sink_.startLaterPart(); }
+
+    // Appends a finished later part: what the buffer holds goes first, then the part's text.
+    void appendLaterPart(SgfLaterPart& part);
 
 private:
     void appendAcrossPieces(std::string_view bytes);
