@@ -1,5 +1,6 @@
 #include "batch/record_conversion.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,23 +12,58 @@
 #include "conversion/sgf_output.h"
 #include "platform/file_content.h"
 #include "platform/file_io.h"
+#include "platform/process.h"
 
 namespace ugf2sgf {
 namespace {
 
-// The end of the SGF text's way: each piece is written to the new output file as it comes.
-class OutputFileSink final : public SgfSink {
+// A later part of the SGF text, kept in a scratch file beside the output until it is appended.
+class LaterFilePart final : public SgfLaterPart {
 public:
-    explicit OutputFileSink(platform::NewFile& file) : file_(file) {}
+    LaterFilePart(platform::NewFile& file, platform::ScratchFile scratch) : file_(file), scratch_(std::move(scratch)) {}
     void write(std::string_view piece) override
     {
-        if (!file_.write(piece)) {
+        if (!scratch_.write(piece)) {
+            throw EWriteError();
+        }
+    }
+    void passOn() override
+    {
+        if (!file_.append(scratch_)) {
             throw EWriteError();
         }
     }
 
 private:
     platform::NewFile& file_;
+    platform::ScratchFile scratch_;
+};
+
+// The end of the SGF text's way: each piece is written to the new output file as it comes. Where
+// the process may run on more than one processor, a later part of the text can be made at the
+// same time, into a scratch file beside the output.
+class OutputFileSink final : public SgfSink {
+public:
+    OutputFileSink(platform::NewFile& file, const std::string& path) : file_(file), path_(path) {}
+    void write(std::string_view piece) override
+    {
+        if (!file_.write(piece)) {
+            throw EWriteError();
+        }
+    }
+    std::unique_ptr<SgfLaterPart> startLaterPart() override
+    {
+        static const bool severalProcessors = platform::processorsAvailable() > 1;
+        auto scratch = severalProcessors ? platform::ScratchFile::createBeside(path_) : std::nullopt;
+        if (!scratch) {
+            return nullptr;
+        }
+        return std::make_unique<LaterFilePart>(file_, std::move(*scratch));
+    }
+
+private:
+    platform::NewFile& file_;
+    const std::string& path_;
 };
 
 }  // namespace
@@ -47,13 +83,14 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding)
     }
 
     const std::string outputName = outputNameFor(record.name);
-    auto outputFile = platform::NewFile::create(pathInFolder(record.folder, outputName));
+    const std::string outputPath = pathInFolder(record.folder, outputName);
+    auto outputFile = platform::NewFile::create(outputPath);
     if (!outputFile) {
         throw EFCreateError(outputName);
     }
     // The SGF text goes from the conversion through the output buffer to the file's sink, for
     // UTF-8 through the stage that transcodes it on the way.
-    OutputFileSink fileSink(*outputFile);
+    OutputFileSink fileSink(*outputFile, outputPath);
     std::optional<Utf8Stage> utf8Stage;
     if (encoding == OutputEncoding::utf8) {
         utf8Stage.emplace(fileSink);

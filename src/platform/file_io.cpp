@@ -4,6 +4,7 @@
 #include "platform/file_io_test_switch.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -172,6 +173,38 @@ bool NewFile::write(std::string_view bytes)
     return !failed_;
 }
 
+bool NewFile::append(ScratchFile& scratch)
+{
+    if (scratch.failed_) {
+        failed_ = true;
+    }
+    off_t from = 0;
+    std::size_t left = scratch.size_;
+    bool inKernelCopy = true;
+    while (!failed_ && left > 0) {
+        ssize_t copied = 0;
+        if (inKernelCopy) {
+            copied = ::copy_file_range(scratch.file_.get(), &from, fd_, nullptr, left, 0);
+            // Between file systems, or on an older kernel, the bytes still go through the kernel.
+            if (copied < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                inKernelCopy = false;
+                continue;
+            }
+        } else {
+            copied = ::sendfile(fd_, scratch.file_.get(), &from, left);
+        }
+        if (copied < 0 && errno == EINTR) {
+            continue;
+        }
+        if (copied <= 0) {
+            failed_ = true;
+            break;
+        }
+        left -= static_cast<std::size_t>(copied);
+    }
+    return !failed_;
+}
+
 WriteOutcome NewFile::commit()
 {
     FileDescriptor file(std::exchange(fd_, -1));
@@ -216,6 +249,26 @@ WriteOutcome NewFile::commit()
         }
     }
     return WriteOutcome::cannotCreate;
+}
+
+std::optional<ScratchFile> ScratchFile::createBeside(const std::string& path)
+{
+    FileDescriptor file(::open(folderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (!file.valid()) {
+        return std::nullopt;
+    }
+    return ScratchFile(std::move(file));
+}
+
+bool ScratchFile::write(std::string_view bytes)
+{
+    if (!failed_ && !writeAll(file_.get(), bytes)) {
+        failed_ = true;
+    }
+    if (!failed_) {
+        size_ += bytes.size();
+    }
+    return !failed_;
 }
 
 void actAsWithoutUnnamedFiles(bool on)

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 #include <optional>
+#include <utility>
 
+#include "platform/file_descriptor.h"
 #include "platform/temporary_name.h"
 
 // Whole-file writes and folder creation; platform/file_content.h reads.
@@ -23,6 +25,8 @@ enum class WriteOutcome { written, cannotCreate, shortWrite };
 // setuid, setgid and sticky bits), otherwise 0666 less the umask (or what the folder's default
 // ACL gives). A link at path is never followed: the new file replaces the link itself and its
 // target is left as it was. Each NewFile is used by one thread; several may be saved at once.
+class ScratchFile;
+
 class NewFile {
 public:
     // Starts the file, or returns nothing when it cannot be created (a read-only old file, a
@@ -38,6 +42,9 @@ public:
     // Appends bytes; false when not all of them could be written (a full disk).
     bool write(std::string_view bytes);
 
+    // Appends everything written to scratch, copied by the kernel; false as write() is.
+    bool append(ScratchFile& scratch);
+
     // Gives the file its name, replacing the old file: an unnamed file is linked in under path
     // when nothing is there, else under a hidden name renamed over the old file at once (a
     // SIGKILL in the instant between the two calls is all that can leave the hidden name).
@@ -49,6 +56,26 @@ private:
     std::string path_;
     bool replacesOldFile_;
     TemporaryName named_;  // the hidden file where there are no unnamed files; else empty
+    bool failed_ = false;
+};
+
+// Bytes held for a while in an unnamed file of a folder's file system, so that they take no memory
+// of the process: written in pieces, then appended whole to a NewFile. Nothing of it is left on
+// disk once it is destroyed, or the process ends.
+class ScratchFile {
+public:
+    // A scratch file in path's folder (on the file system path is on); nothing where that folder
+    // can hold no unnamed file.
+    static std::optional<ScratchFile> createBeside(const std::string& path);
+
+    // Appends bytes; false when not all of them could be written.
+    bool write(std::string_view bytes);
+
+private:
+    friend class NewFile;
+    explicit ScratchFile(FileDescriptor file) : file_(std::move(file)) {}
+    FileDescriptor file_;
+    std::size_t size_ = 0;
     bool failed_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "batch/failures.h"
+#include "batch/utf8_output.h"
 #include "conversion/convert_record.h"
 #include "support/temporary_folder.h"
 
@@ -69,6 +70,30 @@ TEST(ConvertRecordFile, WritesAnOutputLargerThanItsBufferWhole)
     const std::string output = testing::readFile("SGF/game.sgf");
     EXPECT_GT(output.size(), 3 * SgfOutput::largestPieceSize);
     EXPECT_TRUE(output == convertRecord(record)) << "the output differs from the conversion of the record";
+}
+
+// A record long enough for its move list to be made in two halves at once, the later one held in
+// a scratch file beside the output: the file holds the whole text in order, in either encoding,
+// and nothing else is left in the folder.
+TEST(ConvertRecordFile, WritesALongRecordMadeInTwoHalvesInOrder)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("SGF");
+    std::string record = "PlayerB=\x83\x5C\x83\x93,1d,0,\r\n[Data]\r\n";
+    for (int move = 0; move < 700'000; ++move) {
+        record += static_cast<char>('A' + move % 19);
+        record += static_cast<char>(move % 97 == 5 ? '\x83' : 'A' + move / 19 % 19);
+        record += move % 2 == 0 ? ",B" : ",W";
+        record += std::to_string(move) + ",12\r\n";
+    }
+    testing::writeFile("game.ugf", record);
+    const std::string sgfText = convertRecord(record);
+
+    convert("game.ugf");
+    EXPECT_TRUE(testing::readFile("SGF/game.sgf") == sgfText) << "the output differs from the conversion of the record";
+    convertRecordFile({".", "game.ugf"}, OutputEncoding::utf8);
+    EXPECT_TRUE(testing::readFile("SGF/game.sgf") == utf8Output(sgfText)) << "the UTF-8 output differs";
+    EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1);
 }
 
 TEST(ConvertRecordFile, FailsToOpenWhatIsNotARecordAndWritesNothing)

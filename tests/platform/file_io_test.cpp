@@ -249,6 +249,57 @@ TEST_P(ReplaceFile, NewFileTakesItsNameOnlyWhenCommittedAndLeavesNothingUncommit
     EXPECT_EQ(entriesIn("."), 2u);
 }
 
+// A later part of an output held in a scratch file: appended after what the new file already
+// has, and nothing of it left on disk.
+TEST(ScratchFile, AppendsItsBytesToANewFileAndLeavesNothingBehind)
+{
+    testing::TemporaryFolder folder;
+    auto file = NewFile::create("game.sgf");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->write("(;GM[1]"));
+    auto scratch = ScratchFile::createBeside("game.sgf");
+    ASSERT_TRUE(scratch);
+    std::string held;
+    for (int piece = 0; piece < 40; ++piece) {
+        const std::string bytes(100'000, static_cast<char>('a' + piece % 26));
+        EXPECT_TRUE(scratch->write(bytes));
+        held += bytes;
+    }
+    EXPECT_TRUE(file->append(*scratch));
+    EXPECT_TRUE(file->write(")"));
+    EXPECT_EQ(file->commit(), WriteOutcome::written);
+    scratch.reset();
+    EXPECT_TRUE(testing::readFile("game.sgf") == "(;GM[1]" + held + ")");
+    EXPECT_EQ(entriesIn("."), 1u) << "the scratch file was left behind";
+
+    EXPECT_FALSE(ScratchFile::createBeside("missing/game.sgf"));
+}
+
+// A full disk met while the later part is written fails the save as a short write.
+TEST(ScratchFile, AShortWriteToTheScratchFileFailsTheSave)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("game.sgf", "old content");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto file = NewFile::create("game.sgf");
+        auto scratch = ScratchFile::createBeside("game.sgf");
+        const bool scratchRefused = file && scratch && file->write("(;") && !scratch->write(std::string(10000, 'n'));
+        const bool appendRefused = scratchRefused && !file->append(*scratch);
+        ::_exit(appendRefused && file->commit() == WriteOutcome::shortWrite ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the full scratch file did not fail the save";
+    EXPECT_EQ(testing::readFile("game.sgf"), "old content");
+    EXPECT_EQ(entriesIn("."), 1u) << "a temporary file was left behind";
+}
+
 // A file that appears at the name during the save, where there was none, is replaced as an old
 // one would be.
 TEST_P(ReplaceFile, NewFileReplacesAFileThatAppearedAtItsNameMeanwhile)
