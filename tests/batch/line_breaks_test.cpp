@@ -85,6 +85,58 @@ TEST(RecordTextOf, HoldsItsRulesAtEveryOffsetOfALongText)
     }
 }
 
+// A long text is looked at in two halves at once, cut where a character starts near its middle:
+// the rules must hold for what falls on either side of that cut, and across it.
+TEST(RecordTextOf, HoldsItsRulesAcrossTheMiddleOfAVeryLongText)
+{
+    struct Case {
+        std::string_view middle, madeCrLf;
+    };
+    const Case cases[] = {
+        {"\r\n", "\r\n"},
+        {"\n", "\r\n"},
+        {"\r", "\r\n"},
+        {"\n\r", "\r\n\r\n"},
+        {"\x83\n", "\x83\n"},
+        {"\x83\r\n", "\x83\r\r\n"},
+        {"\x83\x83\n", "\x83\x83\r\n"},
+        {"\x83\x83\x83\r", "\x83\x83\x83\r"},  // the CR is the second byte of a character
+        {"\x83q", "\x83q"},
+        {"\0\n"sv, ""},
+        {"\x83\0"sv, "\x83"},
+    };
+    // The middle falls halfway along a line, so the offsets never cut a CR LF in two.
+    std::string lines(32, 'b');
+    while (lines.size() < (std::size_t{9} << 20)) {
+        lines += std::string(63, 'a') + "\r\n";
+    }
+    for (const auto& c : cases) {
+        const std::size_t middleAt = (lines.size() + c.middle.size()) / 2;
+        for (const std::size_t offset : {middleAt - 3, middleAt - 2, middleAt - 1, middleAt, middleAt + 1}) {
+            const std::string_view before = std::string_view(lines).substr(0, offset);
+            const std::string_view after = std::string_view(lines).substr(offset);
+            const bool ends = c.middle.find('\0') != std::string_view::npos;
+            const std::string expected = std::string(before) + std::string(c.madeCrLf) + (ends ? "" : std::string(after));
+            const std::string made = recordText(std::string(before) + std::string(c.middle) + std::string(after));
+            EXPECT_TRUE(made == expected) << "offset " << offset << ", middle " << ::testing::PrintToString(c.middle);
+        }
+    }
+    // A lone line break in the earlier half and a zero byte in the later one.
+    std::string both = lines;
+    both[100] = '\n';
+    both[both.size() - 100] = '\0';
+    const std::string made = recordText(both);
+    EXPECT_EQ(made.size(), both.size() - 100 + 1);
+    EXPECT_TRUE(made.starts_with(lines.substr(0, 100) + "\r\n" + lines.substr(101, 100)));
+    EXPECT_TRUE(made.ends_with(lines.substr(lines.size() - 300, 200)));
+    // No single-byte character near the middle: the text is looked at whole, by the same rules.
+    std::string pairs;
+    while (pairs.size() < (std::size_t{9} << 20)) {
+        pairs += "\x83\x40\r\n";
+    }
+    EXPECT_TRUE(recordText(pairs + "\n") == pairs + "\r\n");
+}
+
 TEST(RecordTextOf, KeepsATextThatNeedsNoChangeWithoutCopyingIt)
 {
     std::string fileText(1000, 'x');
