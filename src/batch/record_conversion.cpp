@@ -1,6 +1,7 @@
 #include "batch/record_conversion.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,26 +18,32 @@
 namespace ugf2sgf {
 namespace {
 
-// A later part of the SGF text, kept in a scratch file beside the output until it is appended.
+// A later part of the SGF text, kept in a scratch file beside the output until it is passed on,
+// and written to the output itself after that.
 class LaterFilePart final : public SgfLaterPart {
 public:
     LaterFilePart(platform::NewFile& file, platform::ScratchFile scratch) : file_(file), scratch_(std::move(scratch)) {}
     void write(std::string_view piece) override
     {
-        if (!scratch_.write(piece)) {
+        const std::lock_guard lock(mutex_);
+        if (!(passedOn_ ? file_.write(piece) : scratch_.write(piece))) {
             throw EWriteError();
         }
     }
     void passOn() override
     {
+        const std::lock_guard lock(mutex_);
         if (!file_.append(scratch_)) {
             throw EWriteError();
         }
+        passedOn_ = true;
     }
 
 private:
+    std::mutex mutex_;
     platform::NewFile& file_;
     platform::ScratchFile scratch_;
+    bool passedOn_ = false;
 };
 
 // The end of the SGF text's way: each piece is written to the new output file as it comes. Where

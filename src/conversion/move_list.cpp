@@ -213,7 +213,7 @@ std::optional<WalkStart> laterHalfOf(std::string_view recordText, std::size_t li
     if (recordText.size() - listAt < longMoveList) {
         return std::nullopt;
     }
-    std::size_t from = listAt + (recordText.size() - listAt) / 2;
+    std::size_t from = listAt + (recordText.size() - listAt) * 40 / 100;
     for (std::size_t tries = 0; tries < laterHalfTries; ++tries) {
         const std::size_t lineEnd = findLineBreak(recordText, from);
         if (lineEnd == std::string_view::npos || lineEnd + lineBreak.size() >= recordText.size()) {
@@ -306,12 +306,12 @@ void MoveList::append()
         appendMoveLines(recordText_, start, std::string_view::npos, output_);
         return;
     }
-    const bool cameToLaterHalf = appendMoveLines(recordText_, start, laterHalf_->lineAt, output_);
-    laterHalfMade_.get();
     // A list that ends in its earlier half has no later half: the text made for it is dropped.
-    if (cameToLaterHalf) {
+    // Otherwise the later half follows at once: what it has made so far, then the rest as it comes.
+    if (appendMoveLines(recordText_, start, laterHalf_->lineAt, output_)) {
         output_.appendLaterPart(*laterPart_);
     }
+    laterHalfMade_.get();
 }
 
 void appendMoveList(std::string_view recordText, SgfOutput& output)

@@ -1,6 +1,7 @@
 #include "conversion/sgf_output.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace ugf2sgf {
 
@@ -50,16 +51,29 @@ void SgfOutput::appendLaterPart(SgfLaterPart& part)
 
 namespace {
 
-// A later part kept as a text of its own and appended to the whole text when passed on.
+// A later part kept as a text of its own until it is passed on, and appended to the whole text
+// straight away after that.
 class LaterText final : public SgfLaterPart {
 public:
     explicit LaterText(std::string& wholeText) : wholeText_(wholeText) {}
-    void write(std::string_view piece) override { text_ += piece; }
-    void passOn() override { wholeText_ += text_; }
+    void write(std::string_view piece) override
+    {
+        const std::lock_guard lock(mutex_);
+        (passedOn_ ? wholeText_ : text_) += piece;
+    }
+    void passOn() override
+    {
+        const std::lock_guard lock(mutex_);
+        wholeText_ += text_;
+        text_.clear();
+        passedOn_ = true;
+    }
 
 private:
+    std::mutex mutex_;
     std::string& wholeText_;
     std::string text_;
+    bool passedOn_ = false;
 };
 
 }  // namespace

@@ -26,11 +26,15 @@ public:
     virtual std::unique_ptr<SgfLaterPart> startLaterPart() { return nullptr; }
 };
 
-// A later stretch of the SGF text, held apart until the text before it has been passed on. It is
-// finished like any sink once its last piece is in.
+// A later stretch of the SGF text, made on one thread while the text before it is made on
+// another, and held apart until that text has been passed on. It is finished like any sink once
+// its last piece is in.
 class SgfLaterPart : public SgfSink {
 public:
-    // Passes the stretch on to the sink it was started from, after everything that sink has had.
+    // Called on the thread of the text before, once all of that text has been passed on, and
+    // possibly while the stretch is still being made: passes on what the stretch holds so far, and
+    // from then on each piece as it comes. The sink it was started from takes nothing else until
+    // the stretch is finished.
     virtual void passOn() = 0;
 };
 
@@ -52,7 +56,7 @@ private:
 // holds the whole opening.
 class SgfOutput {
 public:
-    static constexpr std::size_t largestPieceSize = std::size_t{1} << 20;
+    static constexpr std::size_t largestPieceSize = std::size_t{1} << 18;
     static constexpr std::size_t smallestPieceSize = 64;
 
     // A pieceSize outside the bounds above is taken as the nearest bound.
@@ -98,7 +102,8 @@ public:
     // A later part of the text from the sink, or nothing; see SgfSink::startLaterPart.
     std::unique_ptr<SgfLaterPart> startLaterPart() { return sink_.startLaterPart(); }
 
-    // Appends a finished later part: what the buffer holds goes first, then the part's text.
+    // Appends a later part: what the buffer holds goes first, then the part's text (see
+    // SgfLaterPart::passOn). Nothing may be appended until the part is finished.
     void appendLaterPart(SgfLaterPart& part);
 
 private:
