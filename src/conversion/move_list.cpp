@@ -199,7 +199,11 @@ bool appendMoveLines(std::string_view recordText, WalkStart start, std::size_t s
 // shorter one the thread and the later part would cost more than they save.
 constexpr std::size_t longMoveList = std::size_t{8} << 20;
 
-// Of the lines after the middle of the list, the first this many are tried as the later half's
+// Where the later half is sought, in percent of the list. The thread that makes the earlier half
+// makes the game information before it and passes on the later half after it, so it takes less.
+constexpr std::size_t earlierHalfPercent = 45;
+
+// Of the lines after that point, the first this many are tried as the later half's
 // first line.
 constexpr std::size_t laterHalfTries = 64;
 
@@ -213,7 +217,7 @@ std::optional<WalkStart> laterHalfOf(std::string_view recordText, std::size_t li
     if (recordText.size() - listAt < longMoveList) {
         return std::nullopt;
     }
-    std::size_t from = listAt + (recordText.size() - listAt) * 40 / 100;
+    std::size_t from = listAt + (recordText.size() - listAt) / 100 * earlierHalfPercent;
     for (std::size_t tries = 0; tries < laterHalfTries; ++tries) {
         const std::size_t lineEnd = findLineBreak(recordText, from);
         if (lineEnd == std::string_view::npos || lineEnd + lineBreak.size() >= recordText.size()) {

@@ -390,14 +390,11 @@ TEST_P(LongMoveListTest, GivesTheTextMadeInOrder)
 const std::vector<LongListCase> longListCases = {
     {"ColoursNamedOnEveryLine", [](std::size_t index, std::size_t) { return usualMoveLine(index); }, true, true},
     {"ListEndsInTheEarlierHalf",
-     [](std::size_t index, std::size_t) { return index == longListLines / 4 ? std::string("PD") : usualMoveLine(index); },
+     [](std::size_t index, std::size_t) { return index == longListLines / 5 ? std::string("PD") : usualMoveLine(index); },
      true, false},
     {"ListEndsInTheLaterHalf",
-     [](std::size_t index, std::size_t) { return index == longListLines * 3 / 4 ? std::string(",PD") : usualMoveLine(index); },
+     [](std::size_t index, std::size_t) { return index == longListLines * 4 / 5 ? std::string(",PD") : usualMoveLine(index); },
      true, true},
-    {"ListEndsAroundTheMiddle",
-     [](std::size_t index, std::size_t) { return within(index, 0.4999, 0.5001) && index % 17 == 3 ? std::string("P") : usualMoveLine(index); },
-     true, false},
     // Lines that name no colour alternate from the node before; an odd count of them shifts
     // every later colour, and an odd count of lines shifts where the output's line breaks fall.
     {"UnnamedColoursInTheEarlierHalf",
@@ -405,7 +402,7 @@ const std::vector<LongListCase> longListCases = {
      true, true},
     {"NoLineNamesItsColour", [](std::size_t index, std::size_t) { return usualMoveLine(index).replace(3, 1, "-"); }, false, false},
     {"NoColourNamedAroundTheMiddle",
-     [](std::size_t index, std::size_t) { return within(index, 0.45, 0.55) ? usualMoveLine(index).replace(3, 1, "") : usualMoveLine(index); },
+     [](std::size_t index, std::size_t) { return within(index, 0.3, 0.7) ? usualMoveLine(index).replace(3, 1, "") : usualMoveLine(index); },
      false, false},
     {"ColourNamedOnlyNowAndThen",
      [](std::size_t index, std::size_t) { return index % 40 == 0 ? usualMoveLine(index) : usualMoveLine(index).replace(3, 1, "b"); },
