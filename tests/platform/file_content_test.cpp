@@ -169,21 +169,26 @@ void dieOfBusErrorWhileTheGuardWatches(bool sent)
     static_cast<void>(bytes[4096]);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
 bool endedByBusError(int status)
 {
-#if defined(__SANITIZE_ADDRESS__)
     return WIFEXITED(status) && WEXITSTATUS(status) != 0;
-#else
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS;
-#endif
 }
+constexpr const char* busErrorReport = "AddressSanitizer: BUS";
+#else
+bool endedByBusError(int status)
+{
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS;
+}
+constexpr const char* busErrorReport = "";
+#endif
 
 TEST(MappedFileContentDeathTest, ABusErrorNotOnAHeldContentStillEndsTheProcess)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::TemporaryFolder folder;
     for (const bool sent : {false, true}) {
-        EXPECT_EXIT(dieOfBusErrorWhileTheGuardWatches(sent), endedByBusError, "") << (sent ? "sent" : "fault");
+        EXPECT_EXIT(dieOfBusErrorWhileTheGuardWatches(sent), endedByBusError, busErrorReport) << (sent ? "sent" : "fault");
     }
 }
 
