@@ -18,11 +18,16 @@
 namespace ugf2sgf::platform {
 namespace {
 
-// From this size on a file's bytes are mapped rather than read. Fresh memory costs a page fault
-// for every 4 KiB on its first touch, and on a virtual machine such a fault costs more than
-// reading the page; huge pages need the system to find free ones, which takes from a few to over
-// a hundred milliseconds for a record of 100 MB. A mapping of the file takes the pages the system
-// already holds for it, and the whole run on such a record stays close to the time it has alone.
+// From this size on a file's bytes are mapped rather than read. Memory of its own for them would
+// be fresh memory, which on a virtual machine costs more than reading the page for every 4 KiB
+// on its first touch; in huge pages it needs free ones, and where the system had none at hand
+// making 100 MB of them present took from 30 to over 100 ms, and a run on such a record two or
+// three times as long as usual. A mapping takes the pages the system already holds for the file.
+// Its speed follows theirs: a file the system holds in huge pages, as it does one just written,
+// ran in four fifths of the time of a read, with no such outliers; one held half in 4 KiB pages
+// in about six fifths, the first pass over those pages taking three times as long, which no
+// advice changed. Made present in the mapping call, the pages take none of the system's own
+// faults on the first pass, which took a few milliseconds off a run.
 constexpr std::size_t smallestLargeFile = std::size_t{64} * 1024;
 constexpr std::size_t hugePageSize = std::size_t{2} * 1024 * 1024;
 
@@ -97,7 +102,7 @@ public:
 private:
     static const char* mappedBytes(const FileDescriptor& file, std::size_t length)
     {
-        void* start = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, file.get(), 0);
+        void* start = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
         return start == MAP_FAILED ? nullptr : static_cast<const char*>(start);
     }
 
