@@ -106,6 +106,11 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding)
     appendSgfText(*recordText, output);
     output.finish();
 
+    // A record that another program shortened meanwhile gave bytes that are not its own: it fails
+    // as one that cannot be read, and its new output is dropped before it takes its name.
+    if (file.content.shrank()) {
+        throw EFOpenError(record.name);
+    }
     switch (outputFile->commit()) {
     case platform::WriteOutcome::cannotCreate: throw EFCreateError(outputName);
     case platform::WriteOutcome::shortWrite: throw EWriteError();

@@ -10,6 +10,7 @@
 #include "batch/failures.h"
 #include "batch/utf8_output.h"
 #include "conversion/convert_record.h"
+#include "platform/file_content_test_switch.h"
 #include "support/temporary_folder.h"
 
 namespace ugf2sgf {
@@ -140,6 +141,50 @@ TEST(ConvertRecordFile, FailsToCreateAReadOnlyOrFolderlessOutputAndLeavesItAsItW
     EXPECT_EQ(failureOf<EFCreateError>("game.ugf"), "ﾌｧｲﾙ ./SGF/game.sgf を作成できません");
     EXPECT_EQ(testing::readFile("SGF/game.sgf"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1);
+}
+
+// The size the record is cut to by another program, just after it was mapped and before the
+// conversion reads it.
+std::size_t sizeAfterTheCut = 0;
+
+void cutTheRecord(const std::string& path)
+{
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(sizeAfterTheCut)), 0);
+}
+
+// A record cut short while it is converted (to nothing, within it, by its last byte, which raises
+// no fault) fails as one that cannot be read, in either output, and leaves the old output as it
+// was and no new one.
+TEST(ConvertRecordFile, FailsToOpenARecordCutWhileItIsConvertedAndKeepsTheOldOutput)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("SGF");
+    std::string record = "Title=Cut\r\n[Data]\r\n";
+    while (record.size() < 300'000) {
+        record += "PD,B1,0\r\nDP,W2,0\r\n";
+    }
+    testing::writeFile("game.ugf", record);
+    convert("game.ugf");
+    ASSERT_EQ(testing::readFile("SGF/game.sgf"), convertRecord(record)) << "the record does not convert as it stands";
+
+    platform::callAfterMappingAFile(cutTheRecord);
+    for (const OutputEncoding encoding : {OutputEncoding::codePage932, OutputEncoding::utf8}) {
+        for (const std::size_t newSize : {std::size_t{0}, record.size() / 2, record.size() - 1}) {
+            testing::writeFile("game.ugf", record);
+            testing::writeFile("SGF/game.sgf", "old");
+            sizeAfterTheCut = newSize;
+            std::string failure = "(no failure)";
+            try {
+                convertRecordFile({".", "game.ugf"}, encoding);
+            } catch (const EFOpenError& open) {
+                failure = open.Message();
+            }
+            EXPECT_EQ(failure, "ﾌｧｲﾙ game.ugf は開けません") << "cut to " << newSize;
+            EXPECT_EQ(testing::readFile("SGF/game.sgf"), "old") << "cut to " << newSize;
+            EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1) << "cut to " << newSize;
+        }
+    }
+    platform::callAfterMappingAFile(nullptr);
 }
 
 }  // namespace
