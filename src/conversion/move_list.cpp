@@ -201,7 +201,7 @@ constexpr std::size_t longMoveList = std::size_t{8} << 20;
 
 // Where the later half is sought, in percent of the list. The thread that makes the earlier half
 // makes the game information before it and passes on the later half after it, so it takes less.
-constexpr std::size_t earlierHalfPercent = 45;
+constexpr std::size_t earlierHalfPercent = 50;
 
 // Of the lines after that point, the first this many are tried as the later half's
 // first line.

@@ -56,6 +56,9 @@ private:
 // holds the whole opening.
 class SgfOutput {
 public:
+    // The buffer is fresh memory, which costs a page fault for every 4 KiB on its first touch:
+    // for a record of 100 MB, pieces of 256 KiB took 51 ms where pieces of 1 MiB took 55 ms, the
+    // fewer write calls saving less than the faults cost.
     static constexpr std::size_t largestPieceSize = std::size_t{1} << 18;
     static constexpr std::size_t smallestPieceSize = 64;
 
