@@ -199,11 +199,7 @@ bool appendMoveLines(std::string_view recordText, WalkStart start, std::size_t s
 // shorter one the thread and the later part would cost more than they save.
 constexpr std::size_t longMoveList = std::size_t{8} << 20;
 
-// Where the later half is sought, in percent of the list. The thread that makes the earlier half
-// makes the game information before it and passes on the later half after it, so it takes less.
-constexpr std::size_t earlierHalfPercent = 50;
-
-// Of the lines after that point, the first this many are tried as the later half's
+// Of the lines after the middle of the list, the first this many are tried as the later half's
 // first line.
 constexpr std::size_t laterHalfTries = 64;
 
@@ -217,14 +213,17 @@ std::optional<WalkStart> laterHalfOf(std::string_view recordText, std::size_t li
     if (recordText.size() - listAt < longMoveList) {
         return std::nullopt;
     }
-    std::size_t from = listAt + (recordText.size() - listAt) / 100 * earlierHalfPercent;
+    // The middle: an earlier half of 45 % or 55 % of the list took longer for a record of 100 MB.
+    std::size_t from = listAt + (recordText.size() - listAt) / 2;
     for (std::size_t tries = 0; tries < laterHalfTries; ++tries) {
         const std::size_t lineEnd = findLineBreak(recordText, from);
         if (lineEnd == std::string_view::npos || lineEnd + lineBreak.size() >= recordText.size()) {
             return std::nullopt;
         }
-        const std::size_t lineBreakBefore = lineEnd < listAt + lineBreak.size() ? std::string_view::npos : recordText.rfind(lineBreak, lineEnd - lineBreak.size());
-        const std::size_t lineAt = lineBreakBefore == std::string_view::npos || lineBreakBefore < listAt ? listAt : lineBreakBefore + lineBreak.size();
+        // The line this CR LF ends starts after the CR LF before it, or where the list starts.
+        const std::size_t lineBreakBefore = recordText.rfind(lineBreak, lineEnd - lineBreak.size());
+        const bool firstLine = lineBreakBefore == std::string_view::npos || lineBreakBefore < listAt;
+        const std::size_t lineAt = firstLine ? listAt : lineBreakBefore + lineBreak.size();
         const std::size_t colourAt = lineAt + 3;
         if (colourAt < lineEnd && (recordText[colourAt] == 'B' || recordText[colourAt] == 'W')) {
             return WalkStart{lineEnd + lineBreak.size(), recordText[colourAt] == 'W', 0};
