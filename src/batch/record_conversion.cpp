@@ -30,13 +30,26 @@ public:
             throw EWriteError();
         }
     }
+    // What the scratch file holds is copied while the part goes on being written to it; once a copy
+    // finds nothing more, the part's next pieces go to the output itself.
     void passOn() override
     {
-        const std::lock_guard lock(mutex_);
-        if (!file_.append(scratch_)) {
-            throw EWriteError();
+        std::size_t copied = 0;
+        for (;;) {
+            std::size_t held = 0;
+            {
+                const std::lock_guard lock(mutex_);
+                held = scratch_.size();
+                if (held == copied) {
+                    passedOn_ = true;
+                    return;
+                }
+            }
+            if (!file_.append(scratch_, copied, held)) {
+                throw EWriteError();
+            }
+            copied = held;
         }
-        passedOn_ = true;
     }
 
 private:

@@ -173,25 +173,25 @@ bool NewFile::write(std::string_view bytes)
     return !failed_;
 }
 
-bool NewFile::append(ScratchFile& scratch)
+bool NewFile::append(const ScratchFile& scratch, std::size_t from, std::size_t to)
 {
     if (scratch.failed_) {
         failed_ = true;
     }
-    off_t from = 0;
-    std::size_t left = scratch.size_;
+    auto offset = static_cast<off_t>(from);
+    std::size_t left = to - from;
     bool inKernelCopy = true;
     while (!failed_ && left > 0) {
         ssize_t copied = 0;
         if (inKernelCopy) {
-            copied = ::copy_file_range(scratch.file_.get(), &from, fd_, nullptr, left, 0);
+            copied = ::copy_file_range(scratch.file_.get(), &offset, fd_, nullptr, left, 0);
             // Between file systems, or on an older kernel, the bytes still go through the kernel.
             if (copied < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
                 inKernelCopy = false;
                 continue;
             }
         } else {
-            copied = ::sendfile(fd_, scratch.file_.get(), &from, left);
+            copied = ::sendfile(fd_, scratch.file_.get(), &offset, left);
         }
         if (copied < 0 && errno == EINTR) {
             continue;

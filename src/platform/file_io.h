@@ -42,8 +42,10 @@ public:
     // Appends bytes; false when not all of them could be written (a full disk).
     bool write(std::string_view bytes);
 
-    // Appends everything written to scratch, copied by the kernel; false as write() is.
-    bool append(ScratchFile& scratch);
+    // Appends the bytes of scratch from offset from up to offset to, copied by the kernel; false
+    // as write() is, or when scratch itself could not take all its bytes. Bytes may be written to
+    // scratch past `to` meanwhile.
+    bool append(const ScratchFile& scratch, std::size_t from, std::size_t to);
 
     // Gives the file its name, replacing the old file: an unnamed file is linked in under path
     // when nothing is there, else under a hidden name renamed over the old file at once (a
@@ -60,7 +62,7 @@ private:
 };
 
 // Bytes held for a while in an unnamed file of a folder's file system, so that they take no memory
-// of the process: written in pieces, then appended whole to a NewFile. Nothing of it is left on
+// of the process: written in pieces, then appended to a NewFile. Nothing of it is left on
 // disk once it is destroyed, or the process ends.
 class ScratchFile {
 public:
@@ -70,6 +72,9 @@ public:
 
     // Appends bytes; false when not all of them could be written.
     bool write(std::string_view bytes);
+
+    // The bytes written so far.
+    std::size_t size() const { return size_; }
 
 private:
     friend class NewFile;

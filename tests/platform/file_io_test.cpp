@@ -265,7 +265,10 @@ TEST(ScratchFile, AppendsItsBytesToANewFileAndLeavesNothingBehind)
         EXPECT_TRUE(scratch->write(bytes));
         held += bytes;
     }
-    EXPECT_TRUE(file->append(*scratch));
+    EXPECT_EQ(scratch->size(), held.size());
+    // In two stretches, as a part still being written is passed on.
+    EXPECT_TRUE(file->append(*scratch, 0, 1'500'000));
+    EXPECT_TRUE(file->append(*scratch, 1'500'000, held.size()));
     EXPECT_TRUE(file->write(")"));
     EXPECT_EQ(file->commit(), WriteOutcome::written);
     scratch.reset();
@@ -289,7 +292,7 @@ TEST(ScratchFile, AShortWriteToTheScratchFileFailsTheSave)
         auto file = NewFile::create("game.sgf");
         auto scratch = ScratchFile::createBeside("game.sgf");
         const bool scratchRefused = file && scratch && file->write("(;") && !scratch->write(std::string(10000, 'n'));
-        const bool appendRefused = scratchRefused && !file->append(*scratch);
+        const bool appendRefused = scratchRefused && !file->append(*scratch, 0, scratch->size());
         ::_exit(appendRefused && file->commit() == WriteOutcome::shortWrite ? 0 : 1);
     }
     int status = 0;
