@@ -278,7 +278,9 @@ MoveList::MoveList(std::string_view recordText, SgfOutput& output) : recordText_
         return;
     }
     try {
-        laterHalfMade_ = std::async(std::launch::async, [this] { appendLaterHalf(); });
+        laterHalfMade_ = std::async(std::launch::async, [this, listOffset = listOffset_.get_future()]() mutable {
+            appendLaterHalf(std::move(listOffset));
+        });
     } catch (const std::system_error&) {
         // No thread to be had: the list is made in order.
         laterHalf_.reset();
@@ -286,13 +288,23 @@ MoveList::MoveList(std::string_view recordText, SgfOutput& output) : recordText_
     }
 }
 
-MoveList::~MoveList() = default;
+MoveList::~MoveList()
+{
+    // A list never appended leaves the later half's thread nothing to wait for.
+    if (laterHalfMade_.valid() && !listOffsetGiven_) {
+        listOffset_.set_value(std::nullopt);
+    }
+}
 
-void MoveList::appendLaterHalf()
+void MoveList::appendLaterHalf(std::future<std::optional<std::size_t>> listOffset)
 {
     // Every CR LF of the earlier half ends a move line, so they count its nodes (when the walk
     // gets through it, the only case in which the later half is used).
     const std::size_t nodesBefore = countLineBreaks(recordText_.substr(listAt_, laterHalf_->lineAt - listAt_));
+    // Nodes are mostly usual ones, so the later half most likely starts where that many of them end.
+    if (const std::optional<std::size_t> listStart = listOffset.get()) {
+        laterPart_->expectAt(*listStart + nodesBefore * usualNodeSize + nodesBefore / nodesPerLine * lineBreak.size());
+    }
     const WalkStart start{laterHalf_->lineAt, laterHalf_->black, nodesBefore % nodesPerLine};
     SgfOutput laterOutput(*laterPart_);
     appendMoveLines(recordText_, start, std::string_view::npos, laterOutput);
@@ -309,12 +321,14 @@ void MoveList::append()
         appendMoveLines(recordText_, start, std::string_view::npos, output_);
         return;
     }
+    listOffset_.set_value(output_.size());
+    listOffsetGiven_ = true;
+    const bool cameToLaterHalf = appendMoveLines(recordText_, start, laterHalf_->lineAt, output_);
+    laterHalfMade_.get();
     // A list that ends in its earlier half has no later half: the text made for it is dropped.
-    // Otherwise the later half follows at once: what it has made so far, then the rest as it comes.
-    if (appendMoveLines(recordText_, start, laterHalf_->lineAt, output_)) {
+    if (cameToLaterHalf) {
         output_.appendLaterPart(*laterPart_);
     }
-    laterHalfMade_.get();
 }
 
 void appendMoveList(std::string_view recordText, SgfOutput& output)

@@ -37,13 +37,16 @@ private:
         std::size_t lineAt;
         bool black;
     };
-    void appendLaterHalf();
+    void appendLaterHalf(std::future<std::optional<std::size_t>> listOffset);
 
     std::string_view recordText_;
     SgfOutput& output_;
     std::size_t listAt_ = std::string_view::npos;
     std::optional<LaterHalf> laterHalf_;
     std::unique_ptr<SgfLaterPart> laterPart_;
+    // Where the list starts in the output, for the later half's thread; nothing when it never starts.
+    std::promise<std::optional<std::size_t>> listOffset_;
+    bool listOffsetGiven_ = false;
     std::future<void> laterHalfMade_;  // last: it is waited for before the part goes
 };
 

@@ -1,7 +1,6 @@
 #include "conversion/sgf_output.h"
 
 #include <algorithm>
-#include <mutex>
 
 namespace ugf2sgf {
 
@@ -38,6 +37,7 @@ void SgfOutput::appendPackedAcrossPieces(std::uint64_t bytes, std::size_t count)
 void SgfOutput::passPiece()
 {
     sink_.write(std::string_view(buffer_.get(), static_cast<std::size_t>(next_ - buffer_.get())));
+    passed_ += static_cast<std::size_t>(next_ - buffer_.get());
     next_ = buffer_.get();
 }
 
@@ -51,29 +51,16 @@ void SgfOutput::appendLaterPart(SgfLaterPart& part)
 
 namespace {
 
-// A later part kept as a text of its own until it is passed on, and appended to the whole text
-// straight away after that.
+// A later part kept as a text of its own, and appended to the whole text when passed on.
 class LaterText final : public SgfLaterPart {
 public:
     explicit LaterText(std::string& wholeText) : wholeText_(wholeText) {}
-    void write(std::string_view piece) override
-    {
-        const std::lock_guard lock(mutex_);
-        (passedOn_ ? wholeText_ : text_) += piece;
-    }
-    void passOn() override
-    {
-        const std::lock_guard lock(mutex_);
-        wholeText_ += text_;
-        text_.clear();
-        passedOn_ = true;
-    }
+    void write(std::string_view piece) override { text_ += piece; }
+    void passOn() override { wholeText_ += text_; }
 
 private:
-    std::mutex mutex_;
     std::string& wholeText_;
     std::string text_;
-    bool passedOn_ = false;
 };
 
 }  // namespace

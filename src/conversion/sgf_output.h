@@ -31,10 +31,13 @@ public:
 // its last piece is in.
 class SgfLaterPart : public SgfSink {
 public:
-    // Called on the thread of the text before, once all of that text has been passed on, and
-    // possibly while the stretch is still being made: passes on what the stretch holds so far, and
-    // from then on each piece as it comes. The sink it was started from takes nothing else until
-    // the stretch is finished.
+    // Where the stretch starts in the whole text when the text before it comes out as long as
+    // expected; told before the first piece, and only when known. A part may write its pieces
+    // there at once rather than hold them apart.
+    virtual void expectAt(std::size_t /*offset*/) {}
+
+    // Called once the stretch is finished and all the text before it has been passed on: passes
+    // the stretch on after that text.
     virtual void passOn() = 0;
 };
 
@@ -105,9 +108,11 @@ public:
     // A later part of the text from the sink, or nothing; see SgfSink::startLaterPart.
     std::unique_ptr<SgfLaterPart> startLaterPart() { return sink_.startLaterPart(); }
 
-    // Appends a later part: what the buffer holds goes first, then the part's text (see
-    // SgfLaterPart::passOn). Nothing may be appended until the part is finished.
+    // Appends a finished later part: what the buffer holds goes first, then the part's text.
     void appendLaterPart(SgfLaterPart& part);
+
+    // The bytes appended so far.
+    std::size_t size() const { return passed_ + static_cast<std::size_t>(next_ - buffer_.get()); }
 
 private:
     void appendAcrossPieces(std::string_view bytes);
@@ -115,6 +120,7 @@ private:
     void passPiece();
 
     SgfSink& sink_;
+    std::size_t passed_ = 0;
     std::unique_ptr<char[]> buffer_;
     char* next_;
     char* end_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -42,10 +43,25 @@ public:
     // Appends bytes; false when not all of them could be written (a full disk).
     bool write(std::string_view bytes);
 
-    // Appends the bytes of scratch from offset from up to offset to, copied by the kernel; false
-    // as write() is, or when scratch itself could not take all its bytes. Bytes may be written to
-    // scratch past `to` meanwhile.
-    bool append(const ScratchFile& scratch, std::size_t from, std::size_t to);
+    // Appends everything written to scratch, copied by the kernel; false as write() is, or when
+    // scratch itself could not take all its bytes.
+    bool append(const ScratchFile& scratch);
+
+    // The bytes appended so far: where the next ones go.
+    std::size_t size() const { return size_; }
+
+    // Writes bytes at offset, past the end of what is appended so far, leaving the end where it is:
+    // for a stretch made on another thread while the bytes before it are still being appended. May
+    // be called from that thread while write() is called from this one; false on a short write.
+    bool writeAt(std::string_view bytes, std::size_t offset) const;
+
+    // Moves length bytes written at from to offset to (the stretches may overlap); false as
+    // write() is.
+    bool moveBytes(std::size_t from, std::size_t to, std::size_t length);
+
+    // Puts the end at offset, over bytes written there with writeAt(). Whatever lies past the end
+    // when the file is committed is cut off.
+    void continueAt(std::size_t offset) { size_ = offset; }
 
     // Gives the file its name, replacing the old file: an unnamed file is linked in under path
     // when nothing is there, else under a hidden name renamed over the old file at once (a
@@ -58,6 +74,8 @@ private:
     std::string path_;
     bool replacesOldFile_;
     TemporaryName named_;  // the hidden file where there are no unnamed files; else empty
+    std::size_t size_ = 0;
+    mutable std::atomic<bool> writtenPastTheEnd_ = false;
     bool failed_ = false;
 };
 
@@ -72,9 +90,6 @@ public:
 
     // Appends bytes; false when not all of them could be written.
     bool write(std::string_view bytes);
-
-    // The bytes written so far.
-    std::size_t size() const { return size_; }
 
 private:
     friend class NewFile;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -73,19 +74,36 @@ TEST(ConvertRecordFile, WritesAnOutputLargerThanItsBufferWhole)
     EXPECT_TRUE(output == convertRecord(record)) << "the output differs from the conversion of the record";
 }
 
-// A record long enough for its move list to be made in two halves at once, the later one held in
-// a scratch file beside the output: the file holds the whole text in order, in either encoding,
-// and nothing else is left in the folder.
-TEST(ConvertRecordFile, WritesALongRecordMadeInTwoHalvesInOrder)
+// Records long enough for their move list to be made in two halves at once. The later half is
+// written where it is expected to start, and moved when the earlier half comes out longer (an
+// escaped coordinate) or dropped when the list ends in the earlier half; in UTF-8 it is held in a
+// scratch file. The file holds the whole text in order, and nothing else is left in the folder.
+struct LongRecordCase {
+    std::string name;
+    std::function<std::string(int move)> moveLine;
+};
+
+void PrintTo(const LongRecordCase& longRecordCase, std::ostream* stream)
+{
+    *stream << longRecordCase.name;
+}
+
+class LongRecords : public ::testing::TestWithParam<LongRecordCase> {};
+
+std::string usualMoveLine(int move)
+{
+    std::string line{static_cast<char>('A' + move % 19), static_cast<char>('A' + move / 19 % 19)};
+    line += move % 2 == 0 ? ",B" : ",W";
+    return line + std::to_string(move) + ",12";
+}
+
+TEST_P(LongRecords, AreWrittenWholeAndInOrder)
 {
     testing::TemporaryFolder folder;
     fs::create_directory("SGF");
     std::string record = "PlayerB=\x83\x5C\x83\x93,1d,0,\r\n[Data]\r\n";
     for (int move = 0; move < 700'000; ++move) {
-        record += static_cast<char>('A' + move % 19);
-        record += static_cast<char>(move % 97 == 5 ? '\x83' : 'A' + move / 19 % 19);
-        record += move % 2 == 0 ? ",B" : ",W";
-        record += std::to_string(move) + ",12\r\n";
+        record += GetParam().moveLine(move) + "\r\n";
     }
     testing::writeFile("game.ugf", record);
     const std::string sgfText = convertRecord(record);
@@ -96,6 +114,16 @@ TEST(ConvertRecordFile, WritesALongRecordMadeInTwoHalvesInOrder)
     EXPECT_TRUE(testing::readFile("SGF/game.sgf") == utf8Output(sgfText)) << "the UTF-8 output differs";
     EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MoveLists, LongRecords,
+    ::testing::Values(LongRecordCase{"UsualNodes", usualMoveLine},
+                      LongRecordCase{"DoubleByteCoordinates",
+                                     [](int move) { return move % 97 == 5 ? usualMoveLine(move).replace(1, 1, "\x83") : usualMoveLine(move); }},
+                      LongRecordCase{"EscapedCoordinatesEarly",
+                                     [](int move) { return move < 1000 && move % 3 == 0 ? usualMoveLine(move).replace(0, 2, "]\\") : usualMoveLine(move); }},
+                      LongRecordCase{"ListEndsEarly", [](int move) { return move == 100'000 ? std::string("P,") : usualMoveLine(move); }}),
+    [](const ::testing::TestParamInfo<LongRecordCase>& info) { return info.param.name; });
 
 TEST(ConvertRecordFile, FailsToOpenWhatIsNotARecordAndWritesNothing)
 {

@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <string>
 #include <string_view>
@@ -272,11 +270,7 @@ public:
 
 class TextWithLaterParts final : public SgfSink {
 public:
-    void write(std::string_view piece) override
-    {
-        EXPECT_FALSE(partOpen) << "text came before the later part was finished";
-        text += piece;
-    }
+    void write(std::string_view piece) override { text += piece; }
     std::unique_ptr<SgfLaterPart> startLaterPart() override
     {
         ++partsStarted;
@@ -285,37 +279,23 @@ public:
     std::string text;
     int partsStarted = 0;
     int partsPassedOn = 0;
-    std::atomic<bool> partOpen = false;  // passed on, not yet finished
 
 private:
     class Part final : public SgfLaterPart {
     public:
         explicit Part(TextWithLaterParts& whole) : whole_(whole) {}
-        void write(std::string_view piece) override
-        {
-            const std::lock_guard lock(mutex_);
-            (passedOn_ ? whole_.text : text_) += piece;
-        }
-        void finish() override
-        {
-            const std::lock_guard lock(mutex_);
-            whole_.partOpen = false;
-            finished_ = true;
-        }
+        void write(std::string_view piece) override { text_ += piece; }
+        void finish() override { finished_ = true; }
         void passOn() override
         {
-            const std::lock_guard lock(mutex_);
+            EXPECT_TRUE(finished_) << "a later part passed on before it was finished";
             whole_.text += text_;
-            passedOn_ = true;
-            whole_.partOpen = !finished_;
             ++whole_.partsPassedOn;
         }
 
     private:
-        std::mutex mutex_;
         TextWithLaterParts& whole_;
         std::string text_;
-        bool passedOn_ = false;
         bool finished_ = false;
     };
 };
@@ -384,7 +364,6 @@ TEST_P(LongMoveListTest, GivesTheTextMadeInOrder)
                                                << std::mismatch(inHalves.text.begin(), inHalves.text.end(), inOrder.text.begin()).first - inHalves.text.begin();
     EXPECT_EQ(inHalves.partsStarted, GetParam().splitTaken ? 1 : 0);
     EXPECT_EQ(inHalves.partsPassedOn, GetParam().laterHalfUsed ? 1 : 0);
-    EXPECT_FALSE(inHalves.partOpen) << "the list was appended before its later half was finished";
 }
 
 const std::vector<LongListCase> longListCases = {

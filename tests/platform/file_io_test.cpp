@@ -265,10 +265,7 @@ TEST(ScratchFile, AppendsItsBytesToANewFileAndLeavesNothingBehind)
         EXPECT_TRUE(scratch->write(bytes));
         held += bytes;
     }
-    EXPECT_EQ(scratch->size(), held.size());
-    // In two stretches, as a part still being written is passed on.
-    EXPECT_TRUE(file->append(*scratch, 0, 1'500'000));
-    EXPECT_TRUE(file->append(*scratch, 1'500'000, held.size()));
+    EXPECT_TRUE(file->append(*scratch));
     EXPECT_TRUE(file->write(")"));
     EXPECT_EQ(file->commit(), WriteOutcome::written);
     scratch.reset();
@@ -276,6 +273,56 @@ TEST(ScratchFile, AppendsItsBytesToANewFileAndLeavesNothingBehind)
     EXPECT_EQ(entriesIn("."), 1u) << "the scratch file was left behind";
 
     EXPECT_FALSE(ScratchFile::createBeside("missing/game.sgf"));
+}
+
+// A stretch made on another thread is written past the end at once, and the end put after it
+// once the bytes before it are in; whatever lies past the end at the commit is cut off.
+TEST(NewFilePlacedBytes, ComeOutWhereTheEndIsPutAndNowhereElse)
+{
+    testing::TemporaryFolder folder;
+    auto file = NewFile::create("placed.sgf");
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->write("0123"));
+    EXPECT_TRUE(file->writeAt("WXYZ", 8));
+    EXPECT_TRUE(file->write("4567"));
+    EXPECT_EQ(file->size(), 8u);
+    file->continueAt(12);
+    EXPECT_TRUE(file->write(")"));
+    EXPECT_EQ(file->commit(), WriteOutcome::written);
+    EXPECT_EQ(testing::readFile("placed.sgf"), "01234567WXYZ)");
+
+    auto dropped = NewFile::create("dropped.sgf");
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(dropped->write("abc"));
+    EXPECT_TRUE(dropped->writeAt("never passed on", 10));
+    EXPECT_TRUE(dropped->write(")"));
+    EXPECT_EQ(dropped->commit(), WriteOutcome::written);
+    EXPECT_EQ(testing::readFile("dropped.sgf"), "abc)");
+}
+
+// Bytes moved within the file land as a memmove would put them, the stretches overlapping by
+// less and by more than the pieces they are moved in.
+TEST(NewFilePlacedBytes, MoveOnOrBackOverThemselves)
+{
+    testing::TemporaryFolder folder;
+    std::string bytes;
+    for (std::size_t n = 0; n < 700'000; ++n) {
+        bytes += static_cast<char>('a' + n * 7 % 26);
+    }
+    struct Move {
+        std::size_t from, to, length;
+    };
+    for (const Move move : {Move{2, 5, 4}, Move{5, 2, 4}, Move{1000, 1600, 600'000}, Move{90'000, 300, 600'000},
+                            Move{10, 400'000, 290'000}}) {
+        auto file = NewFile::create("moved.sgf");
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(file->write(bytes));
+        EXPECT_TRUE(file->moveBytes(move.from, move.to, move.length));
+        EXPECT_EQ(file->commit(), WriteOutcome::written);
+        std::string expected = bytes;
+        expected.replace(move.to, move.length, bytes, move.from, move.length);
+        EXPECT_TRUE(testing::readFile("moved.sgf") == expected) << move.from << " to " << move.to;
+    }
 }
 
 // A full disk met while the later part is written fails the save as a short write.
@@ -292,7 +339,7 @@ TEST(ScratchFile, AShortWriteToTheScratchFileFailsTheSave)
         auto file = NewFile::create("game.sgf");
         auto scratch = ScratchFile::createBeside("game.sgf");
         const bool scratchRefused = file && scratch && file->write("(;") && !scratch->write(std::string(10000, 'n'));
-        const bool appendRefused = scratchRefused && !file->append(*scratch, 0, scratch->size());
+        const bool appendRefused = scratchRefused && !file->append(*scratch);
         ::_exit(appendRefused && file->commit() == WriteOutcome::shortWrite ? 0 : 1);
     }
     int status = 0;
