@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ugf2sgf {
 namespace {
@@ -47,29 +48,33 @@ TEST(RecordTextOf, MakesEveryLineBreakCrLf)
 
 // Long single-byte stretches are passed in blocks: the same rules must hold wherever a line break
 // or a lead byte falls, at a block's edge or on either side of it.
+// What a stretch in the middle of a text becomes, wherever it stands in a long text.
+struct MiddleCase {
+    std::string_view middle, madeCrLf;
+};
+const MiddleCase middleCases[] = {
+    {"\r\n", "\r\n"},
+    {"\n", "\r\n"},
+    {"\r", "\r\n"},
+    {"\n\r", "\r\n\r\n"},
+    {"\r\r\n", "\r\n\r\n"},
+    {"\x83\n", "\x83\n"},
+    {"\x83\r\n", "\x83\r\r\n"},
+    {"\x83\x83\n", "\x83\x83\r\n"},
+    {"\x83\x83\x83\r", "\x83\x83\x83\r"},  // the CR is the second byte of a character
+    {"\x83q", "\x83q"},
+    {"\xa0\n", "\xa0\r\n"},
+};
+
 TEST(RecordTextOf, HoldsItsRulesAtEveryOffsetOfALongText)
 {
-    struct Case {
-        std::string_view middle, madeCrLf;
-    };
-    const Case cases[] = {
-        {"\r\n", "\r\n"},
-        {"\n", "\r\n"},
-        {"\r", "\r\n"},
-        {"\n\r", "\r\n\r\n"},
-        {"\r\r\n", "\r\n\r\n"},
-        {"\x83\n", "\x83\n"},
-        {"\x83\r\n", "\x83\r\r\n"},
-        {"\x83\x83\n", "\x83\x83\r\n"},
-        {"\xa0\n", "\xa0\r\n"},
-    };
     // Lines of 65 bytes put a CR LF across the edge of every 64-byte block; the offsets never cut
     // a CR LF in two.
     std::string lines;
     for (int n = 0; n < 6; ++n) {
         lines += std::string(63, static_cast<char>('a' + n)) + "\r\n";
     }
-    for (const auto& c : cases) {
+    for (const auto& c : middleCases) {
         for (const std::size_t offset : {0, 1, 62, 63, 65, 66, 127, 128, 130, 200}) {
             const std::string before = lines.substr(0, offset);
             const std::string after = lines.substr(offset) + lines;
@@ -89,22 +94,9 @@ TEST(RecordTextOf, HoldsItsRulesAtEveryOffsetOfALongText)
 // the rules must hold for what falls on either side of that cut, and across it.
 TEST(RecordTextOf, HoldsItsRulesAcrossTheMiddleOfAVeryLongText)
 {
-    struct Case {
-        std::string_view middle, madeCrLf;
-    };
-    const Case cases[] = {
-        {"\r\n", "\r\n"},
-        {"\n", "\r\n"},
-        {"\r", "\r\n"},
-        {"\n\r", "\r\n\r\n"},
-        {"\x83\n", "\x83\n"},
-        {"\x83\r\n", "\x83\r\r\n"},
-        {"\x83\x83\n", "\x83\x83\r\n"},
-        {"\x83\x83\x83\r", "\x83\x83\x83\r"},  // the CR is the second byte of a character
-        {"\x83q", "\x83q"},
-        {"\0\n"sv, ""},
-        {"\x83\0"sv, "\x83"},
-    };
+    std::vector<MiddleCase> cases(std::begin(middleCases), std::end(middleCases));
+    cases.push_back({"\0\n"sv, ""});
+    cases.push_back({"\x83\0"sv, "\x83"});
     // The middle falls halfway along a line, so the offsets never cut a CR LF in two.
     std::string lines(32, 'b');
     while (lines.size() < (std::size_t{9} << 20)) {

@@ -208,22 +208,29 @@ TEST_P(ReplaceFile, CannotCreateAndLeavesEverythingAsItWas)
     EXPECT_EQ(entriesIn("SGF"), 2u) << "a temporary file was left behind";
 }
 
-// A full disk, made portably: a child process may not write files past 4 KiB.
-TEST_P(ReplaceFile, AShortWriteLeavesTheOldFileWholeAndNoTemporaryFile)
+// A full disk, made portably: the body runs in a child process that may not write files past
+// 4 KiB. True when the body held.
+bool holdsOnAFullDisk(const std::function<bool()>& body)
 {
-    testing::writeFile("game.sgf", "old content");
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) {
+        return false;
+    }
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(replaceFile("game.sgf", std::string(10000, 'n')) == WriteOutcome::shortWrite ? 0 : 1);
+        ::_exit(body() ? 0 : 1);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not report a short write";
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_P(ReplaceFile, AShortWriteLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    testing::writeFile("game.sgf", "old content");
+    EXPECT_TRUE(holdsOnAFullDisk([] { return replaceFile("game.sgf", std::string(10000, 'n')) == WriteOutcome::shortWrite; }))
+        << "the save did not report a short write";
     EXPECT_EQ(testing::readFile("game.sgf"), "old content");
     EXPECT_EQ(entriesIn("."), 1u) << "a temporary file was left behind";
 }
@@ -330,22 +337,12 @@ TEST(ScratchFile, AShortWriteToTheScratchFileFailsTheSave)
 {
     testing::TemporaryFolder folder;
     testing::writeFile("game.sgf", "old content");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_TRUE(holdsOnAFullDisk([] {
         auto file = NewFile::create("game.sgf");
         auto scratch = ScratchFile::createBeside("game.sgf");
         const bool scratchRefused = file && scratch && file->write("(;") && !scratch->write(std::string(10000, 'n'));
-        const bool appendRefused = scratchRefused && !file->append(*scratch);
-        ::_exit(appendRefused && file->commit() == WriteOutcome::shortWrite ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the full scratch file did not fail the save";
+        return scratchRefused && !file->append(*scratch) && file->commit() == WriteOutcome::shortWrite;
+    })) << "the full scratch file did not fail the save";
     EXPECT_EQ(testing::readFile("game.sgf"), "old content");
     EXPECT_EQ(entriesIn("."), 1u) << "a temporary file was left behind";
 }
