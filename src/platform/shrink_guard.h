@@ -15,7 +15,8 @@ inline constexpr std::size_t shrinkGuardCapacity = 256;
 // action that was set before the guard's, as if the guard were not there.
 //
 // Starts watching length bytes mapped at start; nothing for no start (nullptr), or when every slot
-// is taken or the handler cannot be set up. The slot is given back with releaseShrinkGuard before the mapping is removed.
+// is taken or the handler cannot be set up. The slot is given back with releaseShrinkGuard before
+// the mapping is removed.
 std::optional<std::size_t> guardMapping(const char* start, std::size_t length);
 
 // Whether a page of the slot's mapping was found beyond its file's end.
