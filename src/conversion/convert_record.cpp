@@ -8,8 +8,10 @@ namespace ugf2sgf {
 void appendSgfText(std::string_view recordText, SgfOutput& output)
 {
     output.append(sgfOpening);
+    // A long move list has its later half begun now, while the game information is made.
+    MoveList moves(recordText, output);
     appendGameInformation(recordText, output);
-    appendMoveList(recordText, output);
+    moves.append();
     output.append(sgfClosing);
 }
 

@@ -1,25 +1,33 @@
 #include "platform/file_content.h"
 
+#include "platform/file_content_test_switch.h"
 #include "platform/file_descriptor.h"
+#include "platform/shrink_guard.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <new>
+#include <optional>
 
 namespace ugf2sgf::platform {
 namespace {
 
-// From this size on a file's bytes go into pages of their own. Fresh memory costs a page fault
-// for every 4 KiB on its first touch, and on a virtual machine such a fault costs more than
-// reading the page: for a record of 100 MB, more than the whole conversion. In huge pages, made
-// present in one call before the read, the same memory takes a five-hundredth of the faults: the
-// read and the first pass over the bytes took 27 ms of processor time where a mapping of the file
-// took 60 ms and 4 KiB pages 540 ms.
+// From this size on a file's bytes are mapped rather than read. Memory of its own for them would
+// be fresh memory, which on a virtual machine costs more than reading the page for every 4 KiB
+// on its first touch; in huge pages it needs free ones, and where the system had none at hand
+// making 100 MB of them present took from 30 to over 100 ms, and a run on such a record two or
+// three times as long as usual. A mapping takes the pages the system already holds for the file.
+// Its speed follows theirs: a file the system holds in huge pages, as it does one just written,
+// ran in four fifths of the time of a read, with no such outliers; one held half in 4 KiB pages
+// in about six fifths, the first pass over those pages taking three times as long, which no
+// advice changed. Made present in the mapping call, the pages take none of the system's own
+// faults on the first pass, which took a few milliseconds off a run.
 constexpr std::size_t smallestLargeFile = std::size_t{64} * 1024;
 constexpr std::size_t hugePageSize = std::size_t{2} * 1024 * 1024;
 
@@ -28,8 +36,11 @@ std::size_t roundedUp(std::size_t size, std::size_t unit)
     return (size + unit - 1) / unit * unit;
 }
 
-// Pages for length bytes, aligned to a huge page so that the system can use huge pages for them
-// (the advice is a hint: without huge pages they are ordinary pages).
+std::atomic<void (*)(const std::string&)> afterMapping{nullptr};
+
+// Pages for length bytes of a large file that is read rather than mapped, aligned to a huge page
+// so that the system can use huge pages for them (the advice is a hint: without huge pages they
+// are ordinary pages).
 char* takePages(std::size_t length)
 {
     void* area = ::mmap(nullptr, length + hugePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -52,6 +63,70 @@ char* takePages(std::size_t length)
 
 }  // namespace
 
+// A large file mapped read-only while the guard watches it; the file stays open to be asked its
+// size.
+class MappedFile {
+public:
+    // Maps the file's first length bytes and has the guard watch them; only where both are done
+    // does it take the file over, and is it mapped().
+    MappedFile(FileDescriptor& file, std::size_t length)
+        : length_(length), start_(mappedBytes(file, length)), guardSlot_(guardMapping(start_, length)),
+          file_(guardSlot_ ? file.release() : -1)
+    {
+        if (start_ && !guardSlot_) {
+            ::munmap(const_cast<char*>(start_), length_);
+        }
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile()
+    {
+        if (guardSlot_) {
+            releaseShrinkGuard(*guardSlot_);
+            ::munmap(const_cast<char*>(start_), length_);
+        }
+    }
+
+    bool mapped() const noexcept { return guardSlot_.has_value(); }
+    std::string_view bytes() const noexcept { return {start_, length_}; }
+
+    // A page found beyond the end, or a file now shorter: the last page of a file cut within it
+    // reads as zero bytes beyond its new end, and raises no fault.
+    bool shrank() const noexcept
+    {
+        struct stat status {};
+        return mappingShrank(*guardSlot_) || ::fstat(file_.get(), &status) != 0
+            || static_cast<std::size_t>(status.st_size) < length_;
+    }
+
+private:
+    static const char* mappedBytes(const FileDescriptor& file, std::size_t length)
+    {
+        void* start = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
+        return start == MAP_FAILED ? nullptr : static_cast<const char*>(start);
+    }
+
+    const std::size_t length_;
+    const char* const start_;
+    const std::optional<std::size_t> guardSlot_;
+    const FileDescriptor file_;
+};
+
+FileContent::FileContent() = default;
+FileContent::FileContent(FileContent&&) noexcept = default;
+FileContent& FileContent::operator=(FileContent&&) noexcept = default;
+FileContent::~FileContent() = default;
+
+bool FileContent::shrank() const noexcept
+{
+    return mapping_ && mapping_->shrank();
+}
+
+void callAfterMappingAFile(void (*hook)(const std::string& path))
+{
+    afterMapping.store(hook);
+}
+
 void ReleasePages::operator()(char* pages) const noexcept
 {
     ::munmap(pages, length);
@@ -60,7 +135,7 @@ void ReleasePages::operator()(char* pages) const noexcept
 FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
 {
     // O_NONBLOCK: a FIFO put in a record's place must not hang the batch on its open.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {ReadOutcome::cannotOpen, {}};
@@ -72,6 +147,17 @@ FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
 
     FileRead read{ReadOutcome::read, {}};
     FileContent& content = read.content;
+    if (fileSize >= smallestLargeFile) {
+        content.mapping_ = std::make_unique<MappedFile>(file, fileSize);
+        if (content.mapping_->mapped()) {
+            content.bytes_ = content.mapping_->bytes();
+            if (const auto hook = afterMapping.load()) {
+                hook(path);
+            }
+            return read;
+        }
+        content.mapping_.reset();
+    }
     char* bytes = nullptr;
     if (fileSize >= smallestLargeFile) {
         const std::size_t length = roundedUp(fileSize, hugePageSize);

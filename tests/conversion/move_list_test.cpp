@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -255,6 +257,168 @@ TEST(MoveListEquivalenceTest, MatchesTheLiteralListOverGeneratedRecords)
     EXPECT_GT(emptyLists, 500);
     EXPECT_GT(listsOpeningWithWhite, 500);
     EXPECT_GT(listsRepeatingAColour, 500);
+}
+
+// A long move list is made in two halves at once when the output can hold the later half apart.
+// The text made in order is the reference: both ways must give the same bytes, and the split
+// must be taken where the list allows it.
+class TextInOrder final : public SgfSink {
+public:
+    void write(std::string_view piece) override { text += piece; }
+    std::string text;
+};
+
+class TextWithLaterParts final : public SgfSink {
+public:
+    void write(std::string_view piece) override { text += piece; }
+    std::unique_ptr<SgfLaterPart> startLaterPart() override
+    {
+        ++partsStarted;
+        return std::make_unique<Part>(*this);
+    }
+    std::string text;
+    int partsStarted = 0;
+    int partsPassedOn = 0;
+
+private:
+    class Part final : public SgfLaterPart {
+    public:
+        explicit Part(TextWithLaterParts& whole) : whole_(whole) {}
+        void write(std::string_view piece) override { text_ += piece; }
+        void finish() override { finished_ = true; }
+        void passOn() override
+        {
+            EXPECT_TRUE(finished_) << "a later part passed on before it was finished";
+            whole_.text += text_;
+            ++whole_.partsPassedOn;
+        }
+
+    private:
+        TextWithLaterParts& whole_;
+        std::string text_;
+        bool finished_ = false;
+    };
+};
+
+struct LongListCase {
+    std::string name;
+    // The line at index of count move lines, without its CR LF.
+    std::function<std::string(std::size_t index, std::size_t count)> line;
+    bool splitTaken;
+    bool laterHalfUsed;
+};
+
+void PrintTo(const LongListCase& longListCase, std::ostream* stream)
+{
+    *stream << longListCase.name;
+}
+
+// Move lines of about 14 bytes: a list of this many lines is well past the length that is split.
+constexpr std::size_t longListLines = 900000;
+
+std::string usualMoveLine(std::size_t index)
+{
+    std::string line{static_cast<char>('A' + index % 19), static_cast<char>('A' + index * 7 % 19), ','};
+    line += index % 2 == 0 ? 'B' : 'W';
+    line += std::to_string(index + 1) + "," + std::to_string(index * 7 % 60);
+    return line;
+}
+
+std::string longRecord(const LongListCase& longListCase)
+{
+    std::string text = "[Header]\r\nTitle=Long,\r\n[Data]\r\n";
+    for (std::size_t index = 0; index < longListLines; ++index) {
+        text += longListCase.line(index, longListLines);
+        text += "\r\n";
+    }
+    return text;
+}
+
+// True for the lines of the stretch from fraction from to fraction to of the list.
+bool within(std::size_t index, double from, double to)
+{
+    return index >= static_cast<std::size_t>(from * longListLines) && index < static_cast<std::size_t>(to * longListLines);
+}
+
+class LongMoveListTest : public ::testing::TestWithParam<LongListCase> {};
+
+TEST_P(LongMoveListTest, GivesTheTextMadeInOrder)
+{
+    const std::string recordText = longRecord(GetParam());
+    TextInOrder inOrder;
+    {
+        SgfOutput output(inOrder);
+        output.append("(;");
+        appendMoveList(recordText, output);
+        output.finish();
+    }
+    TextWithLaterParts inHalves;
+    {
+        SgfOutput output(inHalves);
+        output.append("(;");
+        appendMoveList(recordText, output);
+        output.finish();
+    }
+    ASSERT_EQ(inHalves.text.size(), inOrder.text.size());
+    ASSERT_TRUE(inHalves.text == inOrder.text) << "first difference at byte "
+                                               << std::mismatch(inHalves.text.begin(), inHalves.text.end(), inOrder.text.begin()).first - inHalves.text.begin();
+    EXPECT_EQ(inHalves.partsStarted, GetParam().splitTaken ? 1 : 0);
+    EXPECT_EQ(inHalves.partsPassedOn, GetParam().laterHalfUsed ? 1 : 0);
+}
+
+const std::vector<LongListCase> longListCases = {
+    {"ColoursNamedOnEveryLine", [](std::size_t index, std::size_t) { return usualMoveLine(index); }, true, true},
+    {"ListEndsInTheEarlierHalf",
+     [](std::size_t index, std::size_t) { return index == longListLines / 5 ? std::string("PD") : usualMoveLine(index); },
+     true, false},
+    {"ListEndsInTheLaterHalf",
+     [](std::size_t index, std::size_t) { return index == longListLines * 4 / 5 ? std::string(",PD") : usualMoveLine(index); },
+     true, true},
+    // Lines that name no colour alternate from the node before; an odd count of them shifts
+    // every later colour, and an odd count of lines shifts where the output's line breaks fall.
+    {"UnnamedColoursInTheEarlierHalf",
+     [](std::size_t index, std::size_t) { return within(index, 0.1, 0.2) && index % 3 == 0 ? std::string("QQ,x,1") : usualMoveLine(index); },
+     true, true},
+    {"NoLineNamesItsColour", [](std::size_t index, std::size_t) { return usualMoveLine(index).replace(3, 1, "-"); }, false, false},
+    {"NoColourNamedAroundTheMiddle",
+     [](std::size_t index, std::size_t) { return within(index, 0.3, 0.7) ? usualMoveLine(index).replace(3, 1, "") : usualMoveLine(index); },
+     false, false},
+    {"ColourNamedOnlyNowAndThen",
+     [](std::size_t index, std::size_t) { return index % 40 == 0 ? usualMoveLine(index) : usualMoveLine(index).replace(3, 1, "b"); },
+     true, true},
+    // Escaped coordinates, double-byte characters and stray CRs and LFs inside the lines.
+    {"UnusualLinesThroughout",
+     [](std::size_t index, std::size_t) {
+         switch (index % 11) {
+         case 0: return std::string("]\\,W,9");
+         case 3: return std::string("\x82\xA0,B\r9\n9");
+         case 5: return usualMoveLine(index) + "\nx";
+         case 7: return usualMoveLine(index) + "\r";
+         default: return usualMoveLine(index);
+         }
+     },
+     true, true},
+    {"OneLongLineAcrossTheMiddle",
+     [](std::size_t index, std::size_t) { return index == longListLines / 2 - 1 ? usualMoveLine(index) + std::string(3000000, 'x') : usualMoveLine(index); },
+     true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, LongMoveListTest, ::testing::ValuesIn(longListCases),
+                         [](const ::testing::TestParamInfo<LongListCase>& info) { return info.param.name; });
+
+// The whole record through the same way: the game information is made while the later half is.
+TEST(LongMoveListTest, WholeRecordMatchesTheTextMadeInOrder)
+{
+    const std::string recordText = longRecord(longListCases.front());
+    TextInOrder inOrder;
+    {
+        SgfOutput output(inOrder);
+        appendSgfText(recordText, output);
+        output.finish();
+    }
+    EXPECT_TRUE(convertRecord(recordText) == inOrder.text);
+    EXPECT_TRUE(inOrder.text.starts_with("(;GM[1]FF[1]SZ[19]\r\nGN[Long]\r\n;B[aa];W[bh]"));
+    EXPECT_TRUE(inOrder.text.ends_with("]\r\n)") || inOrder.text.ends_with("])"));
 }
 
 }  // namespace
