@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "conversion/code_page_932.h"
+#include "conversion/convert_record.h"
 
 namespace ugf2sgf {
 namespace {
@@ -81,10 +82,6 @@ TextShape shapeOf(std::string_view bytes)
     return {bytes.size(), bytes.size()};
 }
 
-// A text this long has its shape found in two halves at once, the later one on a thread of its
-// own; for a shorter one the thread costs more than it saves.
-constexpr std::size_t longText = std::size_t{8} << 20;
-
 // The later half is looked for this far past the middle.
 constexpr std::size_t halfCutReach = 4096;
 
@@ -98,7 +95,7 @@ bool unitStartsAfter(char byte)
 // The shape of a long text, found in two halves at once when a unit starts near its middle.
 TextShape shapeInHalves(std::string_view bytes)
 {
-    if (bytes.size() < longText) {
+    if (bytes.size() < longRecordText) {
         return shapeOf(bytes);
     }
     std::size_t half = bytes.size() / 2;

@@ -1,6 +1,7 @@
 #include "conversion/move_list.h"
 
 #include "conversion/byte_text.h"
+#include "conversion/convert_record.h"
 #include "conversion/sgf_value.h"
 
 #include <array>
@@ -195,10 +196,6 @@ bool appendMoveLines(std::string_view recordText, WalkStart start, std::size_t s
     return true;
 }
 
-// A list this long has its later half made on a second thread while the rest is made; for a
-// shorter one the thread and the later part would cost more than they save.
-constexpr std::size_t longMoveList = std::size_t{8} << 20;
-
 // Of the lines after the middle of the list, the first this many are tried as the later half's
 // first line.
 constexpr std::size_t laterHalfTries = 64;
@@ -210,7 +207,7 @@ constexpr std::size_t laterHalfTries = 64;
 // CR LF starts right after the CR LF before it.
 std::optional<WalkStart> laterHalfOf(std::string_view recordText, std::size_t listAt)
 {
-    if (recordText.size() - listAt < longMoveList) {
+    if (recordText.size() - listAt < longRecordText) {
         return std::nullopt;
     }
     // The middle: an earlier half of 45 % or 55 % of the list took longer for a record of 100 MB.
