@@ -9,7 +9,7 @@ set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh bench
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DUGF2SGF_BENCH=ON -DUGF2SGF_TESTS=OFF >/dev/null
 cmake --build build-bench
 

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-1800}"
 build="build-fuzz"
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh all
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DUGF2SGF_FUZZ=ON -DUGF2SGF_TESTS=OFF -DUGF2SGF_WINDOW=OFF >/dev/null
 cmake --build "$build" --target convert_record_fuzzer

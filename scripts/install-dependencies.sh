@@ -1,21 +1,43 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing ugf2sgf need, if any is missing,
-# and the npm packages of the SGF reader tests.
+# Installs the Debian and npm packages that a step of ours needs, if any is missing:
+#   scripts/install-dependencies.sh try     building and running both programs
+#   scripts/install-dependencies.sh test    that, and one build's tests (the default)
+#   scripts/install-dependencies.sh all     that, and every build of `scripts/test.sh --all`
+#   scripts/install-dependencies.sh bench   that of `test`, and the benchmarks
+# Each level takes the packages of the levels before it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+level=${1:-test}
+case $level in
+  try | test | all | bench) ;;
+  *) echo "usage: $0 [try|test|all|bench]" >&2; exit 2 ;;
+esac
+
+# Building and running: the compiler and Qt, and the fonts the window is laid out for.
 packages=(
   cmake ninja-build g++ pkg-config
-  libgtest-dev libbenchmark-dev
   qt6-base-dev libgl-dev libfontconfig-dev
-  fonts-liberation fonts-ipafont-gothic fontconfig qt6ct
-  xvfb xauth imagemagick xdotool x11-utils
-  time
-  dpkg-dev file lintian desktop-file-utils appstream groff-base
-  gnugo nodejs
-  clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64
+  fonts-liberation fonts-ipafont-gothic fontconfig
 )
+if [ "$level" != try ]; then
+  # One build's tests: GoogleTest, the window under a virtual display, the package and its
+  # checkers, and the SGF readers we did not write (GNU Go, and Sabaki's parser on Node.js).
+  packages+=(
+    libgtest-dev
+    qt6ct xvfb xauth imagemagick xdotool x11-utils
+    time
+    dpkg-dev file lintian desktop-file-utils appstream groff-base
+    gnugo nodejs
+  )
+fi
+if [ "$level" = all ]; then
+  # The clang and sanitizer builds.
+  packages+=(clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix)
+fi
+if [ "$level" = bench ]; then
+  packages+=(libbenchmark-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -24,7 +46,9 @@ for package in "${packages[@]}"; do
   fi
 done
 # A Node.js built elsewhere brings its own npm, which Debian's npm package would conflict with.
-command -v npm >/dev/null || missing+=(npm)
+if [ "$level" != try ] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
@@ -34,10 +58,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Sabaki's SGF parser, at the versions package-lock.json pins; again whenever the lock changes.
-readers=tests/readers
-if ! cmp -s "$readers/package-lock.json" "$readers/node_modules/.package-lock.json.installed" 2>/dev/null; then
-  echo "Installing the npm packages of $readers"
-  npm ci --prefix "$readers" --no-audit --no-fund --loglevel=error >/dev/null
-  cp "$readers/package-lock.json" "$readers/node_modules/.package-lock.json.installed"
+# Installs an npm folder's packages at the versions its package-lock.json pins; again whenever
+# the lock changes.
+npm_folder() {
+  local folder=$1
+  if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.package-lock.json.installed" 2>/dev/null; then
+    echo "Installing the npm packages of $folder"
+    npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error >/dev/null
+    cp "$folder/package-lock.json" "$folder/node_modules/.package-lock.json.installed"
+  fi
+}
+
+if [ "$level" != try ]; then
+  npm_folder tests/readers
 fi

@@ -1,32 +1,44 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test four times: as built for use, under
-# the address and undefined-behaviour sanitizers, as a packager builds a release (Debian's
-# hardening flags; then the Debian package, checked by scripts/package.sh), and with clang.
-# Every build here treats warnings as errors.
+# Builds and runs every test:
+#   scripts/test.sh         one build (RelWithDebInfo), a few minutes
+#   scripts/test.sh --all   as CI does: that build; Debug under the address and undefined-behaviour
+#                           sanitizers; Release with Debian's hardening flags, followed by the
+#                           Debian package and its check; and clang
+# It first installs what is missing. Every build here treats warnings as errors, and a missing
+# SGF reader fails the tests, since the install step brings GNU Go and Sabaki's parser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-dependencies.sh
+all=false
+case ${1:-} in
+  "") ;;
+  --all) all=true ;;
+  *) echo "usage: $0 [--all]" >&2; exit 2 ;;
+esac
 
-# The install step above brings GNU Go and Sabaki's parser, so a missing reader fails the tests.
-common=(-G Ninja -DUGF2SGF_WERROR=ON -DUGF2SGF_REQUIRE_SGF_READERS=ON)
+if $all; then scripts/install-dependencies.sh all; else scripts/install-dependencies.sh test; fi
 
-cmake -S . -B build "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
-ctest --test-dir build --output-on-failure -j2
+common=(-G Ninja -DUGF2SGF_TESTS=ON -DUGF2SGF_WERROR=ON -DUGF2SGF_REQUIRE_SGF_READERS=ON)
 
-cmake -S . -B build-sanitize "${common[@]}" -DCMAKE_BUILD_TYPE=Debug -DUGF2SGF_SANITIZE=ON >/dev/null
-cmake --build build-sanitize
-ctest --test-dir build-sanitize --output-on-failure -j2
+# Configures the build folder $1 with the further options given, builds it and runs its tests.
+build_and_test() {
+  local folder=$1
+  shift
+  echo "== $folder"
+  cmake -S . -B "$folder" "${common[@]}" "$@" >/dev/null
+  cmake --build "$folder"
+  ctest --test-dir "$folder" --output-on-failure -j2
+}
+
+build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+$all || exit 0
+
+build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DUGF2SGF_SANITIZE=ON
 
 hardening() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-cmake -S . -B build-release "${common[@]}" -DCMAKE_BUILD_TYPE=Release \
+build_and_test build-release -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CXX_FLAGS=$(hardening CXXFLAGS) $(hardening CPPFLAGS)" \
-  "-DCMAKE_EXE_LINKER_FLAGS=$(hardening LDFLAGS)" >/dev/null
-cmake --build build-release
-ctest --test-dir build-release --output-on-failure -j2
+  "-DCMAKE_EXE_LINKER_FLAGS=$(hardening LDFLAGS)"
 scripts/package.sh build-release
 
-cmake -S . -B build-clang "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-clang
-ctest --test-dir build-clang --output-on-failure -j2
+build_and_test build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
