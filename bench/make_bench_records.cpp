@@ -6,6 +6,10 @@
 //                                                 over FOLDERS folders FOLDER/001 ... as in batch
 //   make_bench_records equals FILE BYTES          one record of BYTES "=" bytes, where every byte
 //                                                  could end a key
+//   make_bench_records escapes FILE BYTES         one record of move lines whose coordinates are
+//                                                  both escaped
+//   make_bench_records breaks FILE BYTES          one record of BYTES lone LF bytes, each of which
+//                                                  becomes CR LF in the record's text
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -88,9 +92,16 @@ int main(int argc, char** argv)
     } else if (arguments.size() == 3 && arguments[0] == "equals") {
         const auto bytes = number(arguments[2]);
         written = bytes && write(std::string(arguments[1]), std::string(*bytes, '='));
+    } else if (arguments.size() == 3 && arguments[0] == "escapes") {
+        const auto bytes = number(arguments[2]);
+        written = bytes && write(std::string(arguments[1]), ugf2sgf::bench::recordOfEscapedMoves(*bytes));
+    } else if (arguments.size() == 3 && arguments[0] == "breaks") {
+        const auto bytes = number(arguments[2]);
+        written = bytes && write(std::string(arguments[1]), std::string(*bytes, '\n'));
     } else {
         std::cerr << "usage: make_bench_records batch FOLDER COUNT MOVES | moves FILE BYTES"
-                     " | tree FOLDER FOLDERS COUNT MOVES | equals FILE BYTES\n";
+                     " | tree FOLDER FOLDERS COUNT MOVES | equals FILE BYTES"
+                     " | escapes FILE BYTES | breaks FILE BYTES\n";
         return 2;
     }
     if (!written) {

@@ -77,6 +77,20 @@ std::string recordOfMoves(std::size_t byteCount)
     return moveLinesFilling(std::string(dataMarker), byteCount);
 }
 
+std::string recordOfEscapedMoves(std::size_t byteCount)
+{
+    std::string text(dataMarker);
+    text.reserve(byteCount + 32);
+    for (std::size_t number = 1; text.size() < byteCount; ++number) {
+        text += "]\\,";
+        text += number % 2 == 1 ? 'B' : 'W';
+        text += std::to_string(number);
+        text += ",0\r\n";
+    }
+    text.resize(byteCount);
+    return text;
+}
+
 std::string recordWithoutKeys(std::size_t byteCount)
 {
     return moveLinesFilling({}, byteCount);

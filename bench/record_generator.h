@@ -17,4 +17,8 @@ std::string recordOfMoves(std::size_t byteCount);
 // conversion makes runs over the whole text and finds nothing.
 std::string recordWithoutKeys(std::size_t byteCount);
 
+// "[Data]" and then move lines whose coordinates are "]\\", both bytes escaped in the SGF text:
+// the output grows by half again over a plain move list.
+std::string recordOfEscapedMoves(std::size_t byteCount);
+
 }  // namespace ugf2sgf::bench

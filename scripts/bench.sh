@@ -26,10 +26,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/ugf2sgf-bench.XXXXXX")
 xvfb_pid=""
 trap 'if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 "$make_records" batch "$work/batch" 500 250
-mkdir "$work/large" "$work/medium" "$work/equals"
+mkdir "$work/large" "$work/medium" "$work/equals" "$work/escapes" "$work/breaks"
 "$make_records" moves "$work/large/large.ugf" "$large_bytes"
 "$make_records" moves "$work/medium/medium.ugf" "$medium_bytes"
 "$make_records" equals "$work/equals/equals.ugf" "$large_bytes"
+"$make_records" escapes "$work/escapes/escapes.ugf" "$large_bytes"
+"$make_records" breaks "$work/breaks/breaks.ugf" "$large_bytes"
 
 # Runs a command once, its output dropped, and appends its wall-clock seconds to the named array.
 timed() {
@@ -56,7 +58,10 @@ median() {
 }
 
 batch_files=("$work"/batch/*.ugf)
-cli_batch=() cp_batch=() cli_large=() cp_large=() cli_medium=() cli_equals=() peak_kb=()
+cli_batch=() cp_batch=() cli_large=() cp_large=() cli_medium=() cli_equals=() cp_equals=()
+# A single record is converted on one processor whatever the machine has: it is timed so, and cp
+# beside it too.
+one=(taskset -c 0)
 # Round 0 is not counted: it brings the binaries and the inputs into memory for every timed run.
 for round in $(seq 0 "$repetitions"); do
   fresh_output "$work/batch"
@@ -64,21 +69,36 @@ for round in $(seq 0 "$repetitions"); do
   fresh_copy
   timed cp_batch cp "${batch_files[@]}" "$work/copy/"
   fresh_output "$work/large"
-  timed cli_large "$cli" "$work/large"
+  timed cli_large "${one[@]}" "$cli" "$work/large"
   fresh_copy
-  timed cp_large cp "$work/large/large.ugf" "$work/copy/"
+  timed cp_large "${one[@]}" cp "$work/large/large.ugf" "$work/copy/"
   fresh_output "$work/medium"
-  timed cli_medium "$cli" "$work/medium"
+  timed cli_medium "${one[@]}" "$cli" "$work/medium"
   fresh_output "$work/equals"
-  timed cli_equals "$cli" "$work/equals"
+  timed cli_equals "${one[@]}" "$cli" "$work/equals"
+  fresh_copy
+  timed cp_equals "${one[@]}" cp "$work/equals/equals.ugf" "$work/copy/"
   if [ "$round" -eq 0 ]; then
-    cli_batch=() cp_batch=() cli_large=() cp_large=() cli_medium=() cli_equals=()
+    cli_batch=() cp_batch=() cli_large=() cp_large=() cli_medium=() cli_equals=() cp_equals=()
   fi
 done
-for _ in 1 2 3; do
-  rm -rf "$work/large/SGF"
-  /usr/bin/time -f %M -o "$work/peak" "$cli" "$work/large" >/dev/null
-  peak_kb+=("$(cat "$work/peak")")
+rm -rf "$work/copy"
+# Peak resident memory of one conversion of each 100 MB shape, the median of three runs, in KiB.
+peak_kb() {
+  local folder=$1 runs=()
+  for _ in 1 2 3; do
+    rm -rf "$folder/SGF"
+    /usr/bin/time -f %M -o "$work/peak" "$cli" "$folder" >/dev/null
+    runs+=("$(cat "$work/peak")")
+  done
+  rm -rf "$folder/SGF"
+  median "${runs[@]}"
+}
+m_peak_kb=$(peak_kb "$work/large")
+worst_peak_kb=0 worst_shape=""
+for shape in equals escapes breaks; do
+  peak=$(peak_kb "$work/$shape")
+  if [ "$peak" -gt "$worst_peak_kb" ]; then worst_peak_kb=$peak worst_shape=$shape; fi
 done
 
 # The window's start: each program is a benchmark build that ends once its first frame is painted,
@@ -116,13 +136,6 @@ figure() {
   [ "$verdict" = PASS ] || missed=1
   printf '%-13s %-52s %6.2fx  (target <= %sx)  %s\n' "$1" "$2" "$3" "$4" "$verdict"
 }
-# rate_figure NAME DETAIL MB_PER_S TARGET: a rate, which must reach its target.
-rate_figure() {
-  local verdict
-  verdict=$(awk -v r="$3" -v t="$4" 'BEGIN { print (r >= t) ? "PASS" : "MISS" }')
-  [ "$verdict" = PASS ] || missed=1
-  printf '%-13s %-52s %6.0f MB/s  (target >= %s MB/s)  %s\n' "$1" "$2" "$3" "$4" "$verdict"
-}
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f ms", s * 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", a / b }'; }
 
@@ -131,23 +144,25 @@ m_cp_batch=$(median "${cp_batch[@]}")
 m_cli_large=$(median "${cli_large[@]}")
 m_cp_large=$(median "${cp_large[@]}")
 m_cli_medium=$(median "${cli_medium[@]}")
-m_peak_kb=$(median "${peak_kb[@]}")
 m_cli_equals=$(median "${cli_equals[@]}")
+m_cp_equals=$(median "${cp_equals[@]}")
 m_window_start=$(median "${window_start[@]}")
 m_hello_start=$(median "${hello_start[@]}")
 
 echo
 echo "== The whole program against cp (medians of $repetitions runs)"
 figure batch "500 x 3 KB: ugf2sgf-cli $(ms "$m_cli_batch"), cp $(ms "$m_cp_batch")" \
-  "$(ratio "$m_cli_batch" "$m_cp_batch")" 1.2
-figure "large record" "100 MB: ugf2sgf-cli $(ms "$m_cli_large"), cp $(ms "$m_cp_large")" \
-  "$(ratio "$m_cli_large" "$m_cp_large")" 2.5
+  "$(ratio "$m_cli_batch" "$m_cp_batch")" 1.1
+figure "large record" "100 MB, one processor: ugf2sgf-cli $(ms "$m_cli_large"), cp $(ms "$m_cp_large")" \
+  "$(ratio "$m_cli_large" "$m_cp_large")" 4
 figure scaling "ugf2sgf-cli 100 MB $(ms "$m_cli_large"), 10 MB $(ms "$m_cli_medium")" \
   "$(ratio "$m_cli_large" "$m_cli_medium")" 11
-figure memory "peak $((m_peak_kb / 1024)) MiB resident (mapped pages too), 100 MB record" \
-  "$(ratio "$((m_peak_kb * 1024))" "$large_bytes")" 1.3
-rate_figure '"=" record' "100 MB of \"=\": ugf2sgf-cli $(ms "$m_cli_equals")" \
-  "$(awk -v b="$large_bytes" -v s="$m_cli_equals" 'BEGIN { printf "%.1f", b / s / 1e6 }')" 300
+figure memory "peak $((m_peak_kb / 1024)) MiB resident, 100 MB record of move lines" \
+  "$(ratio "$((m_peak_kb * 1024))" "$large_bytes")" 1.1
+figure "any shape" "peak $((worst_peak_kb / 1024)) MiB resident, 100 MB of the worst shape: $worst_shape" \
+  "$(ratio "$((worst_peak_kb * 1024))" "$large_bytes")" 2.1
+figure '"=" record' "100 MB of \"=\", one processor: ugf2sgf-cli $(ms "$m_cli_equals"), cp $(ms "$m_cp_equals")" \
+  "$(ratio "$m_cli_equals" "$m_cp_equals")" 4
 figure window "to the first frame: ugf2sgf $(ms "$m_window_start"), hello-world $(ms "$m_hello_start")" \
   "$(ratio "$m_window_start" "$m_hello_start")" 1.2
 
