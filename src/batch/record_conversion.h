@@ -12,10 +12,10 @@ inline constexpr std::size_t recordTextCapacity = std::size_t{256} * 1024 * 1024
 // Converts one record file into its output file in the SGF folder beside it. The record is read
 // once; the SGF text is written out as it is made, through a buffer of bounded size, so that the
 // memory a record takes does not grow with its output. The old output is left exactly as it was
-// unless the new one is whole. Throws the record's failure: EFOpenError naming the record (also
-// for a record that another program shortened while it was converted), EInvalidOperation for a
-// record text beyond the capacity (refused unread where the file's size shows it), EFCreateError
-// naming the output, EWriteError.
+// unless the new one is whole. Throws the record's failure: EFOpenError naming the record,
+// EInvalidOperation for a record text beyond the capacity (refused unread where the file's size
+// shows it), EFCreateError naming the output, EWriteError. A record that another program shortens
+// while it is read is converted as far as it was read.
 void convertRecordFile(const BatchRecord& record, OutputEncoding encoding);
 
 }  // namespace ugf2sgf

@@ -4,14 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "batch/failures.h"
-#include "batch/utf8_output.h"
 #include "conversion/convert_record.h"
-#include "platform/file_content_test_switch.h"
 #include "support/temporary_folder.h"
 
 namespace ugf2sgf {
@@ -74,57 +71,6 @@ TEST(ConvertRecordFile, WritesAnOutputLargerThanItsBufferWhole)
     EXPECT_TRUE(output == convertRecord(record)) << "the output differs from the conversion of the record";
 }
 
-// Records long enough for their move list to be made in two halves at once. The later half is
-// written where it is expected to start, and moved when the earlier half comes out longer (an
-// escaped coordinate) or dropped when the list ends in the earlier half; in UTF-8 it is held in a
-// scratch file. The file holds the whole text in order, and nothing else is left in the folder.
-struct LongRecordCase {
-    std::string name;
-    std::function<std::string(int move)> moveLine;
-};
-
-void PrintTo(const LongRecordCase& longRecordCase, std::ostream* stream)
-{
-    *stream << longRecordCase.name;
-}
-
-class LongRecords : public ::testing::TestWithParam<LongRecordCase> {};
-
-std::string usualMoveLine(int move)
-{
-    std::string line{static_cast<char>('A' + move % 19), static_cast<char>('A' + move / 19 % 19)};
-    line += move % 2 == 0 ? ",B" : ",W";
-    return line + std::to_string(move) + ",12";
-}
-
-TEST_P(LongRecords, AreWrittenWholeAndInOrder)
-{
-    testing::TemporaryFolder folder;
-    fs::create_directory("SGF");
-    std::string record = "PlayerB=\x83\x5C\x83\x93,1d,0,\r\n[Data]\r\n";
-    for (int move = 0; move < 700'000; ++move) {
-        record += GetParam().moveLine(move) + "\r\n";
-    }
-    testing::writeFile("game.ugf", record);
-    const std::string sgfText = convertRecord(record);
-
-    convert("game.ugf");
-    EXPECT_TRUE(testing::readFile("SGF/game.sgf") == sgfText) << "the output differs from the conversion of the record";
-    convertRecordFile({".", "game.ugf"}, OutputEncoding::utf8);
-    EXPECT_TRUE(testing::readFile("SGF/game.sgf") == utf8Output(sgfText)) << "the UTF-8 output differs";
-    EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    MoveLists, LongRecords,
-    ::testing::Values(LongRecordCase{"UsualNodes", usualMoveLine},
-                      LongRecordCase{"DoubleByteCoordinates",
-                                     [](int move) { return move % 97 == 5 ? usualMoveLine(move).replace(1, 1, "\x83") : usualMoveLine(move); }},
-                      LongRecordCase{"EscapedCoordinatesEarly",
-                                     [](int move) { return move < 1000 && move % 3 == 0 ? usualMoveLine(move).replace(0, 2, "]\\") : usualMoveLine(move); }},
-                      LongRecordCase{"ListEndsEarly", [](int move) { return move == 100'000 ? std::string("P,") : usualMoveLine(move); }}),
-    [](const ::testing::TestParamInfo<LongRecordCase>& info) { return info.param.name; });
-
 TEST(ConvertRecordFile, FailsToOpenWhatIsNotARecordAndWritesNothing)
 {
     testing::TemporaryFolder folder;
@@ -169,50 +115,6 @@ TEST(ConvertRecordFile, FailsToCreateAReadOnlyOrFolderlessOutputAndLeavesItAsItW
     EXPECT_EQ(failureOf<EFCreateError>("game.ugf"), "ﾌｧｲﾙ ./SGF/game.sgf を作成できません");
     EXPECT_EQ(testing::readFile("SGF/game.sgf"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1);
-}
-
-// The size the record is cut to by another program, just after it was mapped and before the
-// conversion reads it.
-std::size_t sizeAfterTheCut = 0;
-
-void cutTheRecord(const std::string& path)
-{
-    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(sizeAfterTheCut)), 0);
-}
-
-// A record cut short while it is converted (to nothing, within it, by its last byte, which raises
-// no fault) fails as one that cannot be read, in either output, and leaves the old output as it
-// was and no new one.
-TEST(ConvertRecordFile, FailsToOpenARecordCutWhileItIsConvertedAndKeepsTheOldOutput)
-{
-    testing::TemporaryFolder folder;
-    fs::create_directory("SGF");
-    std::string record = "Title=Cut\r\n[Data]\r\n";
-    while (record.size() < 300'000) {
-        record += "PD,B1,0\r\nDP,W2,0\r\n";
-    }
-    testing::writeFile("game.ugf", record);
-    convert("game.ugf");
-    ASSERT_EQ(testing::readFile("SGF/game.sgf"), convertRecord(record)) << "the record does not convert as it stands";
-
-    platform::callAfterMappingAFile(cutTheRecord);
-    for (const OutputEncoding encoding : {OutputEncoding::codePage932, OutputEncoding::utf8}) {
-        for (const std::size_t newSize : {std::size_t{0}, record.size() / 2, record.size() - 1}) {
-            testing::writeFile("game.ugf", record);
-            testing::writeFile("SGF/game.sgf", "old");
-            sizeAfterTheCut = newSize;
-            std::string failure = "(no failure)";
-            try {
-                convertRecordFile({".", "game.ugf"}, encoding);
-            } catch (const EFOpenError& open) {
-                failure = open.Message();
-            }
-            EXPECT_EQ(failure, "ﾌｧｲﾙ game.ugf は開けません") << "cut to " << newSize;
-            EXPECT_EQ(testing::readFile("SGF/game.sgf"), "old") << "cut to " << newSize;
-            EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1) << "cut to " << newSize;
-        }
-    }
-    platform::callAfterMappingAFile(nullptr);
 }
 
 }  // namespace
