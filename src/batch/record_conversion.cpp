@@ -1,5 +1,6 @@
 #include "batch/record_conversion.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,16 +33,16 @@ private:
 
 }  // namespace
 
-void convertRecordFile(const BatchRecord& record, OutputEncoding encoding)
+void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits)
 {
-    const auto file = platform::readWholeFile(pathInFolder(record.folder, record.name), recordTextCapacity);
+    const auto file = platform::readWholeFile(pathInFolder(record.folder, record.name), limits.textCapacity);
     switch (file.outcome) {
     case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name);
     case platform::ReadOutcome::tooLarge: throw EInvalidOperation();
     case platform::ReadOutcome::read: break;
     }
     std::string normalised;
-    const std::optional<std::string_view> recordText = recordTextOf(file.content.bytes(), normalised, recordTextCapacity);
+    const std::optional<std::string_view> recordText = recordTextOf(file.content.bytes(), normalised, limits.textCapacity);
     if (!recordText) {
         throw EInvalidOperation();
     }
@@ -58,7 +59,8 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding)
     if (encoding == OutputEncoding::utf8) {
         utf8Stage.emplace(fileSink);
     }
-    SgfOutput output(utf8Stage ? static_cast<SgfSink&>(*utf8Stage) : fileSink, likelySgfTextSize(recordText->size()));
+    SgfOutput output(utf8Stage ? static_cast<SgfSink&>(*utf8Stage) : fileSink,
+                     std::min(likelySgfTextSize(recordText->size()), limits.outputBufferSize));
     appendSgfText(*recordText, output);
     output.finish();
 

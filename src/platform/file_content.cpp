@@ -3,12 +3,31 @@
 #include "platform/file_descriptor.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace ugf2sgf::platform {
+namespace {
+
+constexpr std::uintptr_t hugePageSize = std::uintptr_t{2} * 1024 * 1024;
+
+// Fresh memory costs a page fault for every 4 KiB on its first touch, which on a virtual machine
+// costs more than reading the page; the whole huge pages inside a large file's bytes are asked for
+// as such (a hint: without huge pages at hand they stay ordinary pages).
+void preferHugePages(char* bytes, std::size_t size)
+{
+    const auto start = (reinterpret_cast<std::uintptr_t>(bytes) + hugePageSize - 1) / hugePageSize * hugePageSize;
+    const auto end = (reinterpret_cast<std::uintptr_t>(bytes) + size) / hugePageSize * hugePageSize;
+    if (start < end) {
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+}
+
+}  // namespace
 
 FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
 {
@@ -27,6 +46,7 @@ FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
     FileContent& content = read.content;
     // Not cleared first: only the bytes that the reads fill are ever looked at.
     content.bytes_ = std::make_unique_for_overwrite<char[]>(fileSize);
+    preferHugePages(content.bytes_.get(), fileSize);
     while (content.size_ < fileSize) {
         const ssize_t got = ::read(file.get(), content.bytes_.get() + content.size_, fileSize - content.size_);
         if (got < 0 && errno == EINTR) {

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "batch/failures.h"
+#include "batch/utf8_output.h"
 #include "conversion/convert_record.h"
 #include "support/temporary_folder.h"
 
@@ -18,10 +20,10 @@ namespace fs = std::filesystem;
 using namespace std::string_view_literals;
 
 template <typename Failure>
-std::string failureOf(std::string_view recordName)
+std::string failureOf(std::string_view recordName, const RecordLimits& limits = {})
 {
     try {
-        convertRecordFile({".", std::string(recordName)}, OutputEncoding::codePage932);
+        convertRecordFile({".", std::string(recordName)}, OutputEncoding::codePage932, limits);
     } catch (const Failure& failure) {
         return failure.Message();
     }
@@ -53,23 +55,33 @@ TEST(ConvertRecordFile, WritesTheSgfTextByteForByteOverTheOldOutput)
     EXPECT_EQ(testing::readFile("SGF/game.sgf"), "(;GM[1]FF[1]SZ[19]\r\nPC[a\x83\rb\x83\x5c]\r\n)");
 }
 
-// An output many times the size of the buffer it passes through arrives whole and in order.
-TEST(ConvertRecordFile, WritesAnOutputLargerThanItsBufferWhole)
+// An output many times the size of the buffer it passes through arrives whole and in order, in
+// either encoding: pieces cut inside escapes, nodes and double-byte characters.
+class OutputThroughASmallBuffer : public ::testing::TestWithParam<std::tuple<std::size_t, OutputEncoding>> {};
+
+TEST_P(OutputThroughASmallBuffer, ArrivesWhole)
 {
+    const auto [bufferSize, encoding] = GetParam();
     testing::TemporaryFolder folder;
     fs::create_directory("SGF");
-    std::string record = "Title=" + std::string(700'000, ']') + "x\r\nPlace=" + std::string(700'000, '\\') + "\r\n[Data]\r\n";
-    for (int move = 0; move < 200'000; ++move) {
+    std::string record = "Title=" + std::string(300, ']') + "\x82\xa0\x82\xa2x\r\nPlace=" + std::string(301, '\\') + "\r\n[Data]\r\n";
+    for (int move = 0; move < 4'000; ++move) {
         record += static_cast<char>('A' + move % 19);
         record += static_cast<char>('A' + move / 19 % 19);
-        record += ",B1,0\r\n";
+        record += move % 7 == 0 ? ",\x82\xa0\r\n" : ",B1,0\r\n";
     }
     testing::writeFile("game.ugf", record);
-    convert("game.ugf");
+    convertRecordFile({".", "game.ugf"}, encoding, {.outputBufferSize = bufferSize});
     const std::string output = testing::readFile("SGF/game.sgf");
-    EXPECT_GT(output.size(), 3 * SgfOutput::largestPieceSize);
-    EXPECT_TRUE(output == convertRecord(record)) << "the output differs from the conversion of the record";
+    const std::string sgf = convertRecord(record);
+    ASSERT_GT(output.size(), 20 * bufferSize);
+    EXPECT_TRUE(output == (encoding == OutputEncoding::utf8 ? utf8Output(sgf) : sgf))
+        << "the output differs from the conversion of the record";
 }
+
+INSTANTIATE_TEST_SUITE_P(BufferSizes, OutputThroughASmallBuffer,
+                         ::testing::Combine(::testing::Values(SgfOutput::smallestPieceSize, 65, 1000),
+                                            ::testing::Values(OutputEncoding::codePage932, OutputEncoding::utf8)));
 
 TEST(ConvertRecordFile, FailsToOpenWhatIsNotARecordAndWritesNothing)
 {
@@ -93,13 +105,26 @@ TEST(ConvertRecordFile, RefusesARecordBeyondTheCapacityWithoutReadingIt)
     EXPECT_TRUE(fs::is_empty("SGF"));
 }
 
-TEST(ConvertRecordFile, RefusesARecordThatOutgrowsTheCapacityWhenItsLineBreaksAreMadeCrLf)
+// The capacity holds for the file's size and for the text once its line breaks are CR LF: a text
+// of exactly the capacity is converted, one byte more is refused.
+TEST(ConvertRecordFile, TakesARecordOfExactlyTheCapacityAndRefusesOneByteMore)
 {
     testing::TemporaryFolder folder;
     fs::create_directory("SGF");
-    const std::size_t lines = recordTextCapacity / 2 + 1;  // within capacity as read, over it with CR LF
-    testing::writeFile("lines.ugf", std::string(lines, '\n'));
-    EXPECT_EQ(failureOf<EInvalidOperation>("lines.ugf"), "文字列の大きさが ﾒﾓ の制限を越えました");
+    const RecordLimits limits{.textCapacity = 1000};
+    testing::writeFile("full.ugf", std::string(1000, 'x'));
+    testing::writeFile("lines.ugf", std::string(500, '\n'));
+    EXPECT_EQ(failureOf<EInvalidOperation>("full.ugf", limits), "(no failure)");
+    EXPECT_EQ(failureOf<EInvalidOperation>("lines.ugf", limits), "(no failure)");
+    EXPECT_EQ(testing::readFile("SGF/full.sgf"), "(;GM[1]FF[1]SZ[19]\r\n)");
+    fs::remove_all("SGF");
+    fs::create_directory("SGF");
+
+    testing::writeFile("over.ugf", std::string(1001, 'x'));
+    testing::writeFile("lines.ugf", std::string(501, '\n'));  // within the capacity as read, over it with CR LF
+    for (const char* name : {"over.ugf", "lines.ugf"}) {
+        EXPECT_EQ(failureOf<EInvalidOperation>(name, limits), "文字列の大きさが ﾒﾓ の制限を越えました") << name;
+    }
     EXPECT_TRUE(fs::is_empty("SGF"));
 }
 
