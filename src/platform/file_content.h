@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace ugf2sgf::platform {
 
@@ -28,6 +29,7 @@ enum class ReadOutcome { read, cannotOpen, tooLarge };
 struct FileRead {
     ReadOutcome outcome;
     FileContent content;
+    std::error_code error;  // why it could not be opened or read, as the system said
 };
 
 // Reads a regular file whole, in one pass. Anything that is not a regular file (a folder, a

@@ -1,6 +1,6 @@
 #include "platform/file_content.h"
 
-#include "platform/file_descriptor.h"
+#include "platform/posix/file_descriptor.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -34,15 +34,18 @@ FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
     // O_NONBLOCK: a FIFO put in a record's place must not hang the batch on its open.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return {ReadOutcome::cannotOpen, {}};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+        return {ReadOutcome::cannotOpen, {}, std::error_code(errno, std::system_category())};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {ReadOutcome::cannotOpen, {}, std::make_error_code(std::errc::invalid_argument)};
     }
     const auto fileSize = static_cast<std::size_t>(status.st_size);
     if (fileSize > sizeLimit) {
-        return {ReadOutcome::tooLarge, {}};
+        return {ReadOutcome::tooLarge, {}, std::make_error_code(std::errc::file_too_large)};
     }
 
-    FileRead read{ReadOutcome::read, {}};
+    FileRead read{ReadOutcome::read, {}, {}};
     FileContent& content = read.content;
     // Not cleared first: only the bytes that the reads fill are ever looked at.
     content.bytes_ = std::make_unique_for_overwrite<char[]>(fileSize);
@@ -53,7 +56,7 @@ FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
             continue;
         }
         if (got < 0) {
-            return {ReadOutcome::cannotOpen, {}};
+            return {ReadOutcome::cannotOpen, {}, std::error_code(errno, std::system_category())};
         }
         if (got == 0) {
             break;  // the file shrank since fstat: keep what is there

@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 
-#include "platform/file_descriptor.h"
+#include "platform/posix/file_descriptor.h"
+#include "platform/posix/termination_signals_held.h"
 #include "platform/file_io_test_switch.h"
 
 #include <fcntl.h>
