@@ -16,8 +16,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_CO
 cmake --build "$build" --target convert_record_fuzzer
 
 mkdir -p "$build/corpus" "$build/findings"
-# The literal oracles copy the rest of the record for every line; longer inputs find nothing new
-# and only slow every execution down.
+# Inputs up to 64 KiB: the move list's oracle walks the record in linear time, and such a record
+# spans many of the conversion's 64-byte blocks and many output pieces.
 "$build/tests/fuzz/convert_record_fuzzer" "$build/corpus" examples tests/fuzz/corpus \
-  -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 \
+  -max_total_time="$seconds" -max_len=65536 -timeout=10 -print_final_stats=1 \
   -dict=tests/fuzz/record.dict -artifact_prefix="$build/findings/"

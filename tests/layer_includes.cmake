@@ -1,6 +1,7 @@
 # The layers' dependencies as ARCHITECTURE.md draws them, checked against the sources: every
-# #include "folder/..." in src/LAYER names LAYER itself or a layer its arrows point to, and only
-# the window's layers include Qt.
+# #include "folder/..." in src/LAYER names LAYER itself or a layer its arrows point to, only
+# the window's layers include Qt, and only the platform's implementation folders (posix/, win32/)
+# include the operating system's headers: none in a platform header nor in any other layer.
 #   cmake -D SOURCE_FOLDER=.../src -P layer_includes.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -11,6 +12,7 @@ set(reaches_cli cli batch platform)
 set(reaches_toolkit toolkit)
 set(reaches_app app toolkit batch)
 set(qt_layers toolkit app)
+set(system_header_pattern "<(unistd|fcntl|dirent|signal|iconv|pthread|windows|winbase|io|direct|spawn|poll|termios|sched|dlfcn|langinfo)\\.h>|<sys/|<linux/|<win[a-z0-9_]*\\.h>")
 
 set(faults "")
 file(GLOB layers RELATIVE ${SOURCE_FOLDER} ${SOURCE_FOLDER}/*)
@@ -33,6 +35,8 @@ foreach(layer IN LISTS layers)
         endif()
       elseif(line MATCHES "<Q[A-Za-z]*[>/]" AND NOT layer IN_LIST qt_layers)
         string(APPEND faults "${shown}: ${line} (Qt)\n")
+      elseif(line MATCHES "${system_header_pattern}" AND NOT shown MATCHES "^src/platform/(posix|win32)/")
+        string(APPEND faults "${shown}: ${line} (an operating system header)\n")
       endif()
     endforeach()
   endforeach()

@@ -1,11 +1,8 @@
 #include "batch/line_breaks.h"
 
 #include <algorithm>
-#include <future>
-#include <system_error>
 
 #include "conversion/code_page_932.h"
-#include "conversion/convert_record.h"
 
 namespace ugf2sgf {
 namespace {
@@ -82,44 +79,6 @@ TextShape shapeOf(std::string_view bytes)
     return {bytes.size(), bytes.size()};
 }
 
-// The later half is looked for this far past the middle.
-constexpr std::size_t halfCutReach = 4096;
-
-// A unit always starts right after a single-byte character that is neither a line break nor a
-// zero byte: whether that byte stands alone or is the second byte of a double-byte character.
-bool unitStartsAfter(char byte)
-{
-    return byte != '\0' && byte != cr && byte != lf && static_cast<unsigned char>(byte) < 0x80;
-}
-
-// The shape of a long text, found in two halves at once when a unit starts near its middle.
-TextShape shapeInHalves(std::string_view bytes)
-{
-    if (bytes.size() < longRecordText) {
-        return shapeOf(bytes);
-    }
-    std::size_t half = bytes.size() / 2;
-    const std::size_t reach = half + halfCutReach;
-    while (half < reach && !unitStartsAfter(bytes[half - 1])) {
-        ++half;
-    }
-    if (half == reach) {
-        return shapeOf(bytes);
-    }
-    std::future<TextShape> laterShape;
-    try {
-        laterShape = std::async(std::launch::async, [bytes, half] { return shapeOf(bytes.substr(half)); });
-    } catch (const std::system_error&) {
-        return shapeOf(bytes);  // no thread to be had
-    }
-    const TextShape earlier = shapeOf(bytes.substr(0, half));
-    const TextShape later = laterShape.get();
-    if (earlier.textEnd < half) {
-        return earlier;  // a zero byte ends the text in its earlier half
-    }
-    return {half + later.textEnd, earlier.firstLoneBreak < half ? earlier.firstLoneBreak : half + later.firstLoneBreak};
-}
-
 // Length of the unit that starts at `at`: a double-byte character or a CR LF pair is 2 bytes,
 // anything else 1 (a lead byte that ends the text stands alone).
 std::size_t unitLengthAt(std::string_view text, std::size_t at)
@@ -138,7 +97,7 @@ bool startsAnotherUnit(char byte)
 
 std::optional<std::string_view> recordTextOf(std::string_view fileBytes, std::string& normalised, std::size_t sizeLimit)
 {
-    const TextShape shape = shapeInHalves(fileBytes);
+    const TextShape shape = shapeOf(fileBytes);
     const std::string_view text = fileBytes.substr(0, shape.textEnd);
     if (text.size() > sizeLimit) {
         return std::nullopt;

@@ -3,19 +3,27 @@
 #include <cstddef>
 
 #include "batch/batch_run.h"
+#include "conversion/sgf_output.h"
 
 namespace ugf2sgf {
 
 // The most record text a record may hold: 256 MiB.
 inline constexpr std::size_t recordTextCapacity = std::size_t{256} * 1024 * 1024;
 
+// The bounds of one record's conversion: the program's own by default, small ones in tests.
+struct RecordLimits {
+    std::size_t textCapacity = recordTextCapacity;
+    // The most SGF text held before it is written out.
+    std::size_t outputBufferSize = SgfOutput::largestPieceSize;
+};
+
 // Converts one record file into its output file in the SGF folder beside it. The record is read
 // once; the SGF text is written out as it is made, through a buffer of bounded size, so that the
 // memory a record takes does not grow with its output. The old output is left exactly as it was
-// unless the new one is whole. Throws the record's failure: EFOpenError naming the record (also
-// for a record that another program shortened while it was converted), EInvalidOperation for a
-// record text beyond the capacity (refused unread where the file's size shows it), EFCreateError
-// naming the output, EWriteError.
-void convertRecordFile(const BatchRecord& record, OutputEncoding encoding);
+// unless the new one is whole. Throws the record's failure: EFOpenError naming the record,
+// EInvalidOperation for a record text beyond limits.textCapacity (refused unread where the file's size
+// shows it), EFCreateError naming the output, EWriteError. A record that another program shortens
+// while it is read is converted as far as it was read.
+void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits = {});
 
 }  // namespace ugf2sgf

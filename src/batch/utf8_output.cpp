@@ -37,31 +37,6 @@ void Utf8Stage::finish()
     next_.finish();
 }
 
-namespace {
-
-class Utf8LaterPart final : public SgfLaterPart {
-public:
-    explicit Utf8LaterPart(std::unique_ptr<SgfLaterPart> next) : next_(std::move(next)) {}
-    void write(std::string_view piece) override { stage_.write(piece); }
-    void finish() override { stage_.finish(); }
-    void passOn() override { next_->passOn(); }
-
-private:
-    std::unique_ptr<SgfLaterPart> next_;
-    Utf8Stage stage_{*next_, Utf8Output::Start::afterOpening};
-};
-
-}  // namespace
-
-std::unique_ptr<SgfLaterPart> Utf8Stage::startLaterPart()
-{
-    auto next = next_.startLaterPart();
-    if (!next) {
-        return nullptr;
-    }
-    return std::make_unique<Utf8LaterPart>(std::move(next));
-}
-
 std::string utf8Output(std::string_view sgfText)
 {
     std::string utf8;

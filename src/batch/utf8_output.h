@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,10 +15,6 @@ namespace ugf2sgf {
 // page 932, so that properties, escapes and nodes stay those of the default output.
 class Utf8Output {
 public:
-    // The text of a later part starts after the opening: every byte of it is transcoded.
-    enum class Start { withOpening, afterOpening };
-    explicit Utf8Output(Start start = Start::withOpening) : openingLeft_(start == Start::withOpening ? sgfOpening.size() : 0) {}
-
     // Appends the UTF-8 of the next piece of the default SGF text to utf8.
     void append(std::string_view sgfPiece, std::string& utf8);
 
@@ -27,7 +22,7 @@ public:
     void finish(std::string& utf8);
 
 private:
-    std::size_t openingLeft_;
+    std::size_t openingLeft_ = sgfOpening.size();
     platform::CodePage932ToUtf8 transcoder_;
 };
 
@@ -35,12 +30,9 @@ private:
 // is passed on to the next sink in UTF-8.
 class Utf8Stage final : public SgfSink {
 public:
-    explicit Utf8Stage(SgfSink& next, Utf8Output::Start start = Utf8Output::Start::withOpening) : next_(next), output_(start) {}
+    explicit Utf8Stage(SgfSink& next) : next_(next) {}
     void write(std::string_view piece) override;
     void finish() override;
-    // A later part transcoded on its way to a later part of the next sink. The text before a later
-    // part ends with a whole character (a node's "]" or a line break), so none of it waits here.
-    std::unique_ptr<SgfLaterPart> startLaterPart() override;
 
 private:
     SgfSink& next_;

@@ -8,10 +8,8 @@ namespace ugf2sgf {
 void appendSgfText(std::string_view recordText, SgfOutput& output)
 {
     output.append(sgfOpening);
-    // A long move list has its later half begun now, while the game information is made.
-    MoveList moves(recordText, output);
     appendGameInformation(recordText, output);
-    moves.append();
+    appendMoveList(recordText, output);
     output.append(sgfClosing);
 }
 

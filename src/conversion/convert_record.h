@@ -21,10 +21,6 @@ constexpr std::size_t likelySgfTextSize(std::size_t recordSize)
     return sgfOpening.size() + recordSize + recordSize / 4 + 256;
 }
 
-// From this size on a record's text is worked on in two halves on two threads (its line breaks
-// checked, its move list made); for a shorter one a thread costs more than it saves.
-inline constexpr std::size_t longRecordText = std::size_t{8} << 20;
-
 // Turns the whole text of one UGF record (CR LF line breaks, no zero byte) into the whole text
 // of one SGF record, appended to output as it is made: the opening, the game information, the
 // move list and the closing. The caller finishes the output.

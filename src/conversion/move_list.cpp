@@ -1,7 +1,6 @@
 #include "conversion/move_list.h"
 
 #include "conversion/byte_text.h"
-#include "conversion/convert_record.h"
 #include "conversion/sgf_value.h"
 
 #include <array>
@@ -9,8 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
-#include <system_error>
 
 namespace ugf2sgf {
 
@@ -131,30 +128,26 @@ constexpr std::uint64_t usualNode(bool black, char first, char second)
         | byteAt(']', 5);
 }
 
-// Where a walk over the move lines starts: the line, the colour its node takes unless the line
-// names one, and the nodes already on the output line.
-struct WalkStart {
-    std::size_t lineAt;
-    bool black;
-    std::size_t nodesOnLine;
-};
+}  // namespace
 
-// Appends a node for each move line from start on, until the list ends or the walk comes to the
-// line at stopAt (npos: none); true when it came there.
-bool appendMoveLines(std::string_view recordText, WalkStart start, std::size_t stopAt, SgfOutput& output)
+void appendMoveList(std::string_view recordText, SgfOutput& output)
 {
+    const std::size_t markerAt = findBytes(recordText, sectionMarker);
+    if (markerAt == std::string_view::npos) {
+        return;
+    }
     MoveLineBreaks lineBreaks(recordText);
-    bool black = start.black;
-    std::size_t nodesOnLine = start.nodesOnLine;
+    bool black = true;
+    std::size_t nodesOnLine = 0;
     // The walk keeps only the offset of the current move line, so every byte is looked at a
     // bounded number of times however long the list is.
-    std::size_t moveLineAt = start.lineAt;
-    while (moveLineAt != stopAt) {
+    std::size_t moveLineAt = markerAt + sectionMarker.size();
+    while (true) {
         // The first comma of the rest of the record must be the third byte of this line; checking
         // the first three bytes answers that without scanning ahead for a comma further on.
         const std::string_view head = recordText.substr(moveLineAt, 3);
         if (head.size() < 3 || head[2] != ',') {
-            return false;
+            return;
         }
         // The byte after the comma names the colour; any other byte, or none, keeps the alternation.
         const std::size_t colourAt = moveLineAt + head.size();
@@ -169,11 +162,11 @@ bool appendMoveLines(std::string_view recordText, WalkStart start, std::size_t s
             output.appendPacked(usualNode(black, first, second), usualNodeSize);
         } else {
             if (head[0] == ',' || head[1] == ',') {
-                return false;
+                return;
             }
             // A line break inside a value would make the node a pass or the file unreadable.
             if (isLineBreakByte(head[0]) || isLineBreakByte(head[1])) {
-                return false;
+                return;
             }
             const std::array<char, 2> coordinate{asciiLower(head[0]), asciiLower(head[1])};
             output.append(black ? ";B[" : ";W[");
@@ -189,148 +182,10 @@ bool appendMoveLines(std::string_view recordText, WalkStart start, std::size_t s
         // or later; a move line with no CR LF after it is the last.
         const std::size_t lineEnd = lineBreaks.next(moveLineAt + head.size());
         if (lineEnd == std::string_view::npos) {
-            return false;
+            return;
         }
         moveLineAt = lineEnd + lineBreak.size();
     }
-    return true;
-}
-
-// Of the lines after the middle of the list, the first this many are tried as the later half's
-// first line.
-constexpr std::size_t laterHalfTries = 64;
-
-// Where the later half of a long list starts: the line after a CR LF past the middle, whose line
-// before it names its colour, so that the later half's colours do not depend on the earlier half.
-// A walk that gets past a move line never meets a CR LF before that line's end (the coordinate
-// and the comma hold none), so every CR LF it passes ends a move line; and so the line before a
-// CR LF starts right after the CR LF before it.
-std::optional<WalkStart> laterHalfOf(std::string_view recordText, std::size_t listAt)
-{
-    if (recordText.size() - listAt < longRecordText) {
-        return std::nullopt;
-    }
-    // The middle: an earlier half of 45 % or 55 % of the list took longer for a record of 100 MB.
-    std::size_t from = listAt + (recordText.size() - listAt) / 2;
-    for (std::size_t tries = 0; tries < laterHalfTries; ++tries) {
-        const std::size_t lineEnd = findLineBreak(recordText, from);
-        if (lineEnd == std::string_view::npos || lineEnd + lineBreak.size() >= recordText.size()) {
-            return std::nullopt;
-        }
-        // The line this CR LF ends starts after the CR LF before it, or where the list starts.
-        const std::size_t lineBreakBefore = recordText.rfind(lineBreak, lineEnd - lineBreak.size());
-        const bool firstLine = lineBreakBefore == std::string_view::npos || lineBreakBefore < listAt;
-        const std::size_t lineAt = firstLine ? listAt : lineBreakBefore + lineBreak.size();
-        const std::size_t colourAt = lineAt + 3;
-        if (colourAt < lineEnd && (recordText[colourAt] == 'B' || recordText[colourAt] == 'W')) {
-            return WalkStart{lineEnd + lineBreak.size(), recordText[colourAt] == 'W', 0};
-        }
-        from = lineEnd + lineBreak.size();
-    }
-    return std::nullopt;
-}
-
-// The CR LF pairs of a stretch of text. Each block of 64 bytes is counted with no branch on the
-// bytes, which the compiler turns into tests of many bytes at once: 4 ms for 50 MB, where a
-// byte-by-byte test with a branch took 43 ms.
-std::size_t countLineBreaks(std::string_view stretch)
-{
-    constexpr std::size_t blockSize = 64;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(stretch.data());
-    const auto isPair = [bytes](std::size_t at) {
-        return static_cast<unsigned>(bytes[at] == '\r') & static_cast<unsigned>(bytes[at + 1] == '\n');
-    };
-    std::size_t count = 0;
-    std::size_t at = 0;
-    for (; at + blockSize < stretch.size(); at += blockSize) {
-        unsigned inBlock = 0;
-        for (std::size_t n = 0; n < blockSize; ++n) {
-            inBlock += isPair(at + n);
-        }
-        count += inBlock;
-    }
-    for (; at + 1 < stretch.size(); ++at) {
-        count += isPair(at);
-    }
-    return count;
-}
-
-}  // namespace
-
-MoveList::MoveList(std::string_view recordText, SgfOutput& output) : recordText_(recordText), output_(output)
-{
-    const std::size_t markerAt = findBytes(recordText, sectionMarker);
-    if (markerAt == std::string_view::npos) {
-        return;
-    }
-    listAt_ = markerAt + sectionMarker.size();
-    const auto laterHalf = laterHalfOf(recordText, listAt_);
-    if (!laterHalf) {
-        return;
-    }
-    laterHalf_ = LaterHalf{laterHalf->lineAt, laterHalf->black};
-    laterPart_ = output.startLaterPart();
-    if (!laterPart_) {
-        laterHalf_.reset();
-        return;
-    }
-    try {
-        laterHalfMade_ = std::async(std::launch::async, [this, listOffset = listOffset_.get_future()]() mutable {
-            appendLaterHalf(std::move(listOffset));
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the list is made in order.
-        laterHalf_.reset();
-        laterPart_.reset();
-    }
-}
-
-MoveList::~MoveList()
-{
-    // A list never appended leaves the later half's thread nothing to wait for.
-    if (laterHalfMade_.valid() && !listOffsetGiven_) {
-        listOffset_.set_value(std::nullopt);
-    }
-}
-
-void MoveList::appendLaterHalf(std::future<std::optional<std::size_t>> listOffset)
-{
-    // Every CR LF of the earlier half ends a move line, so they count its nodes (when the walk
-    // gets through it, the only case in which the later half is used).
-    const std::size_t nodesBefore = countLineBreaks(recordText_.substr(listAt_, laterHalf_->lineAt - listAt_));
-    // Nodes are mostly usual ones, so the later half most likely starts where that many of them end.
-    if (const std::optional<std::size_t> listStart = listOffset.get()) {
-        laterPart_->expectAt(*listStart + nodesBefore * usualNodeSize + nodesBefore / nodesPerLine * lineBreak.size());
-    }
-    const WalkStart start{laterHalf_->lineAt, laterHalf_->black, nodesBefore % nodesPerLine};
-    SgfOutput laterOutput(*laterPart_);
-    appendMoveLines(recordText_, start, std::string_view::npos, laterOutput);
-    laterOutput.finish();
-}
-
-void MoveList::append()
-{
-    if (listAt_ == std::string_view::npos) {
-        return;
-    }
-    const WalkStart start{listAt_, true, 0};
-    if (!laterHalf_) {
-        appendMoveLines(recordText_, start, std::string_view::npos, output_);
-        return;
-    }
-    listOffset_.set_value(output_.size());
-    listOffsetGiven_ = true;
-    const bool cameToLaterHalf = appendMoveLines(recordText_, start, laterHalf_->lineAt, output_);
-    laterHalfMade_.get();
-    // A list that ends in its earlier half has no later half: the text made for it is dropped.
-    if (cameToLaterHalf) {
-        output_.appendLaterPart(*laterPart_);
-    }
-}
-
-void appendMoveList(std::string_view recordText, SgfOutput& output)
-{
-    MoveList(recordText, output).append();
 }
 
 }  // namespace ugf2sgf

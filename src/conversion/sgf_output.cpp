@@ -37,37 +37,7 @@ void SgfOutput::appendPackedAcrossPieces(std::uint64_t bytes, std::size_t count)
 void SgfOutput::passPiece()
 {
     sink_.write(std::string_view(buffer_.get(), static_cast<std::size_t>(next_ - buffer_.get())));
-    passed_ += static_cast<std::size_t>(next_ - buffer_.get());
     next_ = buffer_.get();
-}
-
-void SgfOutput::appendLaterPart(SgfLaterPart& part)
-{
-    if (next_ != buffer_.get()) {
-        passPiece();
-    }
-    part.passOn();
-}
-
-namespace {
-
-// A later part kept as a text of its own, and appended to the whole text when passed on.
-class LaterText final : public SgfLaterPart {
-public:
-    explicit LaterText(std::string& wholeText) : wholeText_(wholeText) {}
-    void write(std::string_view piece) override { text_ += piece; }
-    void passOn() override { wholeText_ += text_; }
-
-private:
-    std::string& wholeText_;
-    std::string text_;
-};
-
-}  // namespace
-
-std::unique_ptr<SgfLaterPart> SgfTextSink::startLaterPart()
-{
-    return std::make_unique<LaterText>(text_);
 }
 
 void SgfOutput::finish()

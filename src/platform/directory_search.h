@@ -1,10 +1,9 @@
 #pragma once
 
-#include <dirent.h>
-
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace ugf2sgf::platform {
 
@@ -25,16 +24,20 @@ public:
     explicit DirectorySearch(const std::string& folder);
     std::optional<DirectoryEntry> next();
 
+    DirectorySearch(DirectorySearch&&) noexcept;
+    DirectorySearch& operator=(DirectorySearch&&) noexcept;
+    ~DirectorySearch();
+
     // False when the folder could not be opened (missing, not a folder, no read permission) or
     // its listing broke off; what was listed before the break stays valid.
-    bool listed() const { return listed_; }
+    bool listed() const { return !error_; }
+    // Why the folder could not be listed, as the system said it; nothing while it is listed.
+    std::error_code error() const { return error_; }
 
 private:
-    struct CloseDirectory {
-        void operator()(DIR* directory) const { ::closedir(directory); }
-    };
-    std::unique_ptr<DIR, CloseDirectory> directory_;
-    bool listed_;
+    class Listing;  // the system's open listing
+    std::unique_ptr<Listing> listing_;
+    std::error_code error_;
 };
 
 }  // namespace ugf2sgf::platform

@@ -1,26 +1,10 @@
 #pragma once
 
-#include <signal.h>
-
 #include <string>
 
 // Files under a temporary name that must not outlive the save that made them, even when the
 // process is ended by a signal in the middle of it.
 namespace ugf2sgf::platform {
-
-// Holds SIGINT, SIGTERM and SIGHUP back from the calling thread while it lives: a file made under
-// a temporary name and its TemporaryName, or its rename and the end of its TemporaryName, then
-// happen as one step for a signal aimed at this thread.
-class TerminationSignalsHeld {
-public:
-    TerminationSignalsHeld();
-    TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
-    TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
-    ~TerminationSignalsHeld();
-
-private:
-    sigset_t previous_{};
-};
 
 // A file just made under a temporary path: removed when this object is destroyed unless it was
 // renamed, and removed by a signal handler if SIGINT, SIGTERM or SIGHUP ends the process first.

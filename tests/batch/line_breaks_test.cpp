@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ugf2sgf {
 namespace {
@@ -48,33 +47,29 @@ TEST(RecordTextOf, MakesEveryLineBreakCrLf)
 
 // Long single-byte stretches are passed in blocks: the same rules must hold wherever a line break
 // or a lead byte falls, at a block's edge or on either side of it.
-// What a stretch in the middle of a text becomes, wherever it stands in a long text.
-struct MiddleCase {
-    std::string_view middle, madeCrLf;
-};
-const MiddleCase middleCases[] = {
-    {"\r\n", "\r\n"},
-    {"\n", "\r\n"},
-    {"\r", "\r\n"},
-    {"\n\r", "\r\n\r\n"},
-    {"\r\r\n", "\r\n\r\n"},
-    {"\x83\n", "\x83\n"},
-    {"\x83\r\n", "\x83\r\r\n"},
-    {"\x83\x83\n", "\x83\x83\r\n"},
-    {"\x83\x83\x83\r", "\x83\x83\x83\r"},  // the CR is the second byte of a character
-    {"\x83q", "\x83q"},
-    {"\xa0\n", "\xa0\r\n"},
-};
-
 TEST(RecordTextOf, HoldsItsRulesAtEveryOffsetOfALongText)
 {
+    struct Case {
+        std::string_view middle, madeCrLf;
+    };
+    const Case cases[] = {
+        {"\r\n", "\r\n"},
+        {"\n", "\r\n"},
+        {"\r", "\r\n"},
+        {"\n\r", "\r\n\r\n"},
+        {"\r\r\n", "\r\n\r\n"},
+        {"\x83\n", "\x83\n"},
+        {"\x83\r\n", "\x83\r\r\n"},
+        {"\x83\x83\n", "\x83\x83\r\n"},
+        {"\xa0\n", "\xa0\r\n"},
+    };
     // Lines of 65 bytes put a CR LF across the edge of every 64-byte block; the offsets never cut
     // a CR LF in two.
     std::string lines;
     for (int n = 0; n < 6; ++n) {
         lines += std::string(63, static_cast<char>('a' + n)) + "\r\n";
     }
-    for (const auto& c : middleCases) {
+    for (const auto& c : cases) {
         for (const std::size_t offset : {0, 1, 62, 63, 65, 66, 127, 128, 130, 200}) {
             const std::string before = lines.substr(0, offset);
             const std::string after = lines.substr(offset) + lines;
@@ -88,45 +83,6 @@ TEST(RecordTextOf, HoldsItsRulesAtEveryOffsetOfALongText)
         EXPECT_EQ(recordText(before + std::string("\0\n", 2) + lines), before) << "offset " << offset;
         EXPECT_EQ(recordText(before + std::string("\x83\0", 2) + lines), before + "\x83") << "offset " << offset;
     }
-}
-
-// A long text is looked at in two halves at once, cut where a character starts near its middle:
-// the rules must hold for what falls on either side of that cut, and across it.
-TEST(RecordTextOf, HoldsItsRulesAcrossTheMiddleOfAVeryLongText)
-{
-    std::vector<MiddleCase> cases(std::begin(middleCases), std::end(middleCases));
-    cases.push_back({"\0\n"sv, ""});
-    cases.push_back({"\x83\0"sv, "\x83"});
-    // The middle falls halfway along a line, so the offsets never cut a CR LF in two.
-    std::string lines(32, 'b');
-    while (lines.size() < (std::size_t{9} << 20)) {
-        lines += std::string(63, 'a') + "\r\n";
-    }
-    for (const auto& c : cases) {
-        const std::size_t middleAt = (lines.size() + c.middle.size()) / 2;
-        for (const std::size_t offset : {middleAt - 3, middleAt - 2, middleAt - 1, middleAt, middleAt + 1}) {
-            const std::string_view before = std::string_view(lines).substr(0, offset);
-            const std::string_view after = std::string_view(lines).substr(offset);
-            const bool ends = c.middle.find('\0') != std::string_view::npos;
-            const std::string expected = std::string(before) + std::string(c.madeCrLf) + (ends ? "" : std::string(after));
-            const std::string made = recordText(std::string(before) + std::string(c.middle) + std::string(after));
-            EXPECT_TRUE(made == expected) << "offset " << offset << ", middle " << ::testing::PrintToString(c.middle);
-        }
-    }
-    // A lone line break in the earlier half and a zero byte in the later one.
-    std::string both = lines;
-    both[100] = '\n';
-    both[both.size() - 100] = '\0';
-    const std::string made = recordText(both);
-    EXPECT_EQ(made.size(), both.size() - 100 + 1);
-    EXPECT_TRUE(made.starts_with(lines.substr(0, 100) + "\r\n" + lines.substr(101, 100)));
-    EXPECT_TRUE(made.ends_with(lines.substr(lines.size() - 300, 200)));
-    // No single-byte character near the middle: the text is looked at whole, by the same rules.
-    std::string pairs;
-    while (pairs.size() < (std::size_t{9} << 20)) {
-        pairs += "\x83\x40\r\n";
-    }
-    EXPECT_TRUE(recordText(pairs + "\n") == pairs + "\r\n");
 }
 
 TEST(RecordTextOf, KeepsATextThatNeedsNoChangeWithoutCopyingIt)

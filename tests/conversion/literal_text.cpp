@@ -7,13 +7,13 @@ Position lengthOf(const std::string& text)
     return static_cast<Position>(text.size());
 }
 
-Position positionOf(const std::string& pattern, const std::string& text)
+Position positionOf(std::string_view pattern, std::string_view text)
 {
     if (pattern.empty() || pattern.size() > text.size()) {
         return 0;
     }
     for (std::size_t at = 0; at + pattern.size() <= text.size(); ++at) {
-        if (text.compare(at, pattern.size(), pattern) == 0) {
+        if (text.substr(at, pattern.size()) == pattern) {
             return static_cast<Position>(at) + 1;
         }
     }
@@ -29,6 +29,17 @@ std::string substring(const std::string& text, Position start, Position count)
         return {};
     }
     return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+}
+
+std::string_view rest(std::string_view text, Position start)
+{
+    if (start < 1) {
+        start = 1;
+    }
+    if (start > static_cast<Position>(text.size())) {
+        return {};
+    }
+    return text.substr(static_cast<std::size_t>(start - 1));
 }
 
 bool isLeadByte(unsigned char byte)

@@ -2,6 +2,8 @@
 
 #include "conversion/literal_text.h"
 
+#include <algorithm>
+
 namespace ugf2sgf::testing {
 
 namespace {
@@ -26,7 +28,6 @@ bool holdsLineBreakByte(const std::string& text)
 LiteralMoveList literalMoveList(const std::string& recordText)
 {
     LiteralMoveList list;
-    const Position recordLength = lengthOf(recordText);
 
     // 1. The marker.
     const Position p = positionOf("[Data]\r\n", recordText);
@@ -34,7 +35,7 @@ LiteralMoveList literalMoveList(const std::string& recordText)
         return list;
     }
     // 2. Every byte after the marker.
-    std::string remaining = substring(recordText, p + 8, recordLength - p - 7);
+    std::string_view remaining = rest(recordText, p + 8);
     // 3.
     bool black = true;
     int lineCounter = 0;
@@ -46,14 +47,14 @@ LiteralMoveList literalMoveList(const std::string& recordText)
         // 5.
         ++lineCounter;
         // 6.
-        const std::string coordinate = lowerCase(substring(remaining, 1, 2));
+        const std::string coordinate = lowerCase(std::string(remaining.substr(0, 2)));
         if (holdsLineBreakByte(coordinate)) {
             list.endedAtLineBreakCoordinate = true;
             break;
         }
         // 7. The colour: byte 4, right after the comma, when it is "B" or "W"; otherwise the
         // colour as step 3 or the flip of step 10 left it, the opposite of the previous node's.
-        const std::string colourByte = substring(remaining, 4, 1);
+        const std::string_view colourByte = remaining.substr(std::min<std::size_t>(3, remaining.size()), 1);
         if (colourByte == "B") {
             black = true;
         } else if (colourByte == "W") {
@@ -77,7 +78,7 @@ LiteralMoveList literalMoveList(const std::string& recordText)
             break;
         }
         // 12.
-        remaining = substring(remaining, e + 2, lengthOf(remaining) - e - 1);
+        remaining = rest(remaining, e + 2);
     }
     return list;
 }

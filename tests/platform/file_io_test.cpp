@@ -208,29 +208,22 @@ TEST_P(ReplaceFile, CannotCreateAndLeavesEverythingAsItWas)
     EXPECT_EQ(entriesIn("SGF"), 2u) << "a temporary file was left behind";
 }
 
-// A full disk, made portably: the body runs in a child process that may not write files past
-// 4 KiB. True when the body held.
-bool holdsOnAFullDisk(const std::function<bool()>& body)
+// A full disk, made portably: a child process may not write files past 4 KiB.
+TEST_P(ReplaceFile, AShortWriteLeavesTheOldFileWholeAndNoTemporaryFile)
 {
+    testing::writeFile("game.sgf", "old content");
     const pid_t child = ::fork();
-    if (child < 0) {
-        return false;
-    }
+    ASSERT_GE(child, 0);
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(body() ? 0 : 1);
+        ::_exit(replaceFile("game.sgf", std::string(10000, 'n')) == WriteOutcome::shortWrite ? 0 : 1);
     }
     int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-TEST_P(ReplaceFile, AShortWriteLeavesTheOldFileWholeAndNoTemporaryFile)
-{
-    testing::writeFile("game.sgf", "old content");
-    EXPECT_TRUE(holdsOnAFullDisk([] { return replaceFile("game.sgf", std::string(10000, 'n')) == WriteOutcome::shortWrite; }))
-        << "the save did not report a short write";
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not report a short write";
     EXPECT_EQ(testing::readFile("game.sgf"), "old content");
     EXPECT_EQ(entriesIn("."), 1u) << "a temporary file was left behind";
 }
@@ -254,97 +247,6 @@ TEST_P(ReplaceFile, NewFileTakesItsNameOnlyWhenCommittedAndLeavesNothingUncommit
     EXPECT_EQ(file->commit(), WriteOutcome::written);
     EXPECT_EQ(testing::readFile("new.sgf"), "(;GM[1]FF[1])");
     EXPECT_EQ(entriesIn("."), 2u);
-}
-
-// A later part of an output held in a scratch file: appended after what the new file already
-// has, and nothing of it left on disk.
-TEST(ScratchFile, AppendsItsBytesToANewFileAndLeavesNothingBehind)
-{
-    testing::TemporaryFolder folder;
-    auto file = NewFile::create("game.sgf");
-    ASSERT_TRUE(file);
-    EXPECT_TRUE(file->write("(;GM[1]"));
-    auto scratch = ScratchFile::createBeside("game.sgf");
-    ASSERT_TRUE(scratch);
-    std::string held;
-    for (int piece = 0; piece < 40; ++piece) {
-        const std::string bytes(100'000, static_cast<char>('a' + piece % 26));
-        EXPECT_TRUE(scratch->write(bytes));
-        held += bytes;
-    }
-    EXPECT_TRUE(file->append(*scratch));
-    EXPECT_TRUE(file->write(")"));
-    EXPECT_EQ(file->commit(), WriteOutcome::written);
-    scratch.reset();
-    EXPECT_TRUE(testing::readFile("game.sgf") == "(;GM[1]" + held + ")");
-    EXPECT_EQ(entriesIn("."), 1u) << "the scratch file was left behind";
-
-    EXPECT_FALSE(ScratchFile::createBeside("missing/game.sgf"));
-}
-
-// A stretch made on another thread is written past the end at once, and the end put after it
-// once the bytes before it are in; whatever lies past the end at the commit is cut off.
-TEST(NewFilePlacedBytes, ComeOutWhereTheEndIsPutAndNowhereElse)
-{
-    testing::TemporaryFolder folder;
-    auto file = NewFile::create("placed.sgf");
-    ASSERT_TRUE(file);
-    EXPECT_TRUE(file->write("0123"));
-    EXPECT_TRUE(file->writeAt("WXYZ", 8));
-    EXPECT_TRUE(file->write("4567"));
-    EXPECT_EQ(file->size(), 8u);
-    file->continueAt(12);
-    EXPECT_TRUE(file->write(")"));
-    EXPECT_EQ(file->commit(), WriteOutcome::written);
-    EXPECT_EQ(testing::readFile("placed.sgf"), "01234567WXYZ)");
-
-    auto dropped = NewFile::create("dropped.sgf");
-    ASSERT_TRUE(dropped);
-    EXPECT_TRUE(dropped->write("abc"));
-    EXPECT_TRUE(dropped->writeAt("never passed on", 10));
-    EXPECT_TRUE(dropped->write(")"));
-    EXPECT_EQ(dropped->commit(), WriteOutcome::written);
-    EXPECT_EQ(testing::readFile("dropped.sgf"), "abc)");
-}
-
-// Bytes moved within the file land as a memmove would put them, the stretches overlapping by
-// less and by more than the pieces they are moved in.
-TEST(NewFilePlacedBytes, MoveOnOrBackOverThemselves)
-{
-    testing::TemporaryFolder folder;
-    std::string bytes;
-    for (std::size_t n = 0; n < 700'000; ++n) {
-        bytes += static_cast<char>('a' + n * 7 % 26);
-    }
-    struct Move {
-        std::size_t from, to, length;
-    };
-    for (const Move move : {Move{2, 5, 4}, Move{5, 2, 4}, Move{1000, 1600, 600'000}, Move{90'000, 300, 600'000},
-                            Move{10, 400'000, 290'000}}) {
-        auto file = NewFile::create("moved.sgf");
-        ASSERT_TRUE(file);
-        EXPECT_TRUE(file->write(bytes));
-        EXPECT_TRUE(file->moveBytes(move.from, move.to, move.length));
-        EXPECT_EQ(file->commit(), WriteOutcome::written);
-        std::string expected = bytes;
-        expected.replace(move.to, move.length, bytes, move.from, move.length);
-        EXPECT_TRUE(testing::readFile("moved.sgf") == expected) << move.from << " to " << move.to;
-    }
-}
-
-// A full disk met while the later part is written fails the save as a short write.
-TEST(ScratchFile, AShortWriteToTheScratchFileFailsTheSave)
-{
-    testing::TemporaryFolder folder;
-    testing::writeFile("game.sgf", "old content");
-    EXPECT_TRUE(holdsOnAFullDisk([] {
-        auto file = NewFile::create("game.sgf");
-        auto scratch = ScratchFile::createBeside("game.sgf");
-        const bool scratchRefused = file && scratch && file->write("(;") && !scratch->write(std::string(10000, 'n'));
-        return scratchRefused && !file->append(*scratch) && file->commit() == WriteOutcome::shortWrite;
-    })) << "the full scratch file did not fail the save";
-    EXPECT_EQ(testing::readFile("game.sgf"), "old content");
-    EXPECT_EQ(entriesIn("."), 1u) << "a temporary file was left behind";
 }
 
 // A file that appears at the name during the save, where there was none, is replaced as an old

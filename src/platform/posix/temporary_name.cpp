@@ -1,4 +1,5 @@
 #include "platform/temporary_name.h"
+#include "platform/posix/termination_signals_held.h"
 
 #include <limits.h>
 #include <pthread.h>

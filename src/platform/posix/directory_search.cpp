@@ -1,5 +1,6 @@
 #include "platform/directory_search.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -29,21 +30,41 @@ EntryKind kindBehindLink(int folder, const char* name)
 
 }  // namespace
 
+class DirectorySearch::Listing {
+public:
+    explicit Listing(DIR* directory) : directory_(directory) {}
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing() { ::closedir(directory_); }
+    DIR* get() const { return directory_; }
+
+private:
+    DIR* directory_;
+};
+
 DirectorySearch::DirectorySearch(const std::string& folder)
-    : directory_(::opendir(folder.c_str())), listed_(directory_ != nullptr)
 {
+    if (DIR* directory = ::opendir(folder.c_str())) {
+        listing_ = std::make_unique<Listing>(directory);
+    } else {
+        error_ = std::error_code(errno, std::system_category());
+    }
 }
+
+DirectorySearch::DirectorySearch(DirectorySearch&&) noexcept = default;
+DirectorySearch& DirectorySearch::operator=(DirectorySearch&&) noexcept = default;
+DirectorySearch::~DirectorySearch() = default;
 
 std::optional<DirectoryEntry> DirectorySearch::next()
 {
-    if (!directory_) {
+    if (!listing_) {
         return std::nullopt;
     }
-    const int folder = ::dirfd(directory_.get());
+    const int folder = ::dirfd(listing_->get());
     for (;;) {
         // readdir tells the end of the listing from a failure only by errno.
         errno = 0;
-        const dirent* entry = ::readdir(directory_.get());
+        const dirent* entry = ::readdir(listing_->get());
         if (entry == nullptr) {
             break;
         }
@@ -76,9 +97,9 @@ std::optional<DirectoryEntry> DirectorySearch::next()
         return found;
     }
     if (errno != 0) {
-        listed_ = false;
+        error_ = std::error_code(errno, std::system_category());
     }
-    directory_.reset();
+    listing_.reset();
     return std::nullopt;
 }
 

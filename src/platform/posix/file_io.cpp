@@ -1,15 +1,14 @@
 #include "platform/file_io.h"
 
-#include "platform/file_descriptor.h"
+#include "platform/posix/file_descriptor.h"
+#include "platform/posix/termination_signals_held.h"
 #include "platform/file_io_test_switch.h"
 
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -19,15 +18,14 @@
 #include <filesystem>
 #include <random>
 #include <utility>
-#include <vector>
 
 namespace ugf2sgf::platform {
 namespace {
 
-bool writeAllAt(int fd, std::string_view bytes, std::size_t offset)
+bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -35,7 +33,6 @@ bool writeAllAt(int fd, std::string_view bytes, std::size_t offset)
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += static_cast<std::size_t>(written);
     }
     return true;
 }
@@ -117,7 +114,7 @@ std::optional<NewFile> NewFile::create(const std::string& path)
     const auto takeOldMode = [&](const FileDescriptor& file) { return !oldRegularFile || ::fchmod(file.get(), mode) == 0; };
 
     if (unnamedFilesCanBeLinked()) {
-        FileDescriptor file(::open(folderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+        FileDescriptor file(::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (file.valid()) {
             if (!takeOldMode(file)) {
                 return std::nullopt;
@@ -132,7 +129,7 @@ std::optional<NewFile> NewFile::create(const std::string& path)
     const TerminationSignalsHeld held;
     for (int attempt = 0; attempt < hiddenNameAttempts; ++attempt) {
         std::string hiddenPath = hiddenNameBeside(path);
-        FileDescriptor file(::open(hiddenPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        FileDescriptor file(::open(hiddenPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
         if (file.valid()) {
             TemporaryName named(std::move(hiddenPath));
             if (!takeOldMode(file)) {
@@ -157,8 +154,6 @@ NewFile::NewFile(NewFile&& other) noexcept
       path_(std::move(other.path_)),
       replacesOldFile_(other.replacesOldFile_),
       named_(std::move(other.named_)),
-      size_(other.size_),
-      writtenPastTheEnd_(other.writtenPastTheEnd_.load()),
       failed_(other.failed_)
 {
 }
@@ -172,75 +167,8 @@ NewFile::~NewFile()
 
 bool NewFile::write(std::string_view bytes)
 {
-    if (!failed_ && !writeAllAt(fd_, bytes, size_)) {
+    if (!failed_ && !writeAll(fd_, bytes)) {
         failed_ = true;
-    }
-    if (!failed_) {
-        size_ += bytes.size();
-    }
-    return !failed_;
-}
-
-bool NewFile::writeAt(std::string_view bytes, std::size_t offset) const
-{
-    writtenPastTheEnd_.store(true, std::memory_order_relaxed);
-    return writeAllAt(fd_, bytes, offset);
-}
-
-bool NewFile::moveBytes(std::size_t from, std::size_t to, std::size_t length)
-{
-    // In pieces, from the end first when the bytes move on, so that none is overwritten before it
-    // is moved.
-    constexpr std::size_t pieceSize = std::size_t{256} * 1024;
-    std::vector<char> piece(std::min(length, pieceSize));
-    std::size_t moved = 0;
-    while (!failed_ && moved < length) {
-        const std::size_t count = std::min(piece.size(), length - moved);
-        const std::size_t at = to > from ? length - moved - count : moved;
-        const ssize_t got = ::pread(fd_, piece.data(), count, static_cast<off_t>(from + at));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got != static_cast<ssize_t>(count) || !writeAllAt(fd_, std::string_view(piece.data(), count), to + at)) {
-            failed_ = true;
-        }
-        moved += count;
-    }
-    return !failed_;
-}
-
-bool NewFile::append(const ScratchFile& scratch)
-{
-    if (scratch.failed_) {
-        failed_ = true;
-    }
-    off_t from = 0;
-    std::size_t left = scratch.size_;
-    bool inKernelCopy = true;
-    while (!failed_ && left > 0) {
-        auto to = static_cast<off_t>(size_);
-        ssize_t copied = 0;
-        if (inKernelCopy) {
-            copied = ::copy_file_range(scratch.file_.get(), &from, fd_, &to, left, 0);
-            // Between file systems, or on an older kernel, the bytes still go through the kernel.
-            if (copied < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
-                inKernelCopy = false;
-                continue;
-            }
-        } else if (::lseek(fd_, to, SEEK_SET) == to) {
-            copied = ::sendfile(fd_, scratch.file_.get(), &from, left);
-        } else {
-            copied = -1;
-        }
-        if (copied < 0 && errno == EINTR) {
-            continue;
-        }
-        if (copied <= 0) {
-            failed_ = true;
-            break;
-        }
-        left -= static_cast<std::size_t>(copied);
-        size_ += static_cast<std::size_t>(copied);
     }
     return !failed_;
 }
@@ -248,9 +176,6 @@ bool NewFile::append(const ScratchFile& scratch)
 WriteOutcome NewFile::commit()
 {
     FileDescriptor file(std::exchange(fd_, -1));
-    if (!failed_ && writtenPastTheEnd_.load(std::memory_order_relaxed) && ::ftruncate(file.get(), static_cast<off_t>(size_)) != 0) {
-        failed_ = true;
-    }
     if (failed_) {
         return WriteOutcome::shortWrite;
     }
@@ -292,26 +217,6 @@ WriteOutcome NewFile::commit()
         }
     }
     return WriteOutcome::cannotCreate;
-}
-
-std::optional<ScratchFile> ScratchFile::createBeside(const std::string& path)
-{
-    FileDescriptor file(::open(folderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (!file.valid()) {
-        return std::nullopt;
-    }
-    return ScratchFile(std::move(file));
-}
-
-bool ScratchFile::write(std::string_view bytes)
-{
-    if (!failed_ && !writeAllAt(file_.get(), bytes, size_)) {
-        failed_ = true;
-    }
-    if (!failed_) {
-        size_ += bytes.size();
-    }
-    return !failed_;
 }
 
 void actAsWithoutUnnamedFiles(bool on)

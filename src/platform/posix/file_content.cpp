@@ -1,0 +1,69 @@
+#include "platform/file_content.h"
+
+#include "platform/posix/file_descriptor.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace ugf2sgf::platform {
+namespace {
+
+constexpr std::uintptr_t hugePageSize = std::uintptr_t{2} * 1024 * 1024;
+
+// Fresh memory costs a page fault for every 4 KiB on its first touch, which on a virtual machine
+// costs more than reading the page; the whole huge pages inside a large file's bytes are asked for
+// as such (a hint: without huge pages at hand they stay ordinary pages).
+void preferHugePages(char* bytes, std::size_t size)
+{
+    const auto start = (reinterpret_cast<std::uintptr_t>(bytes) + hugePageSize - 1) / hugePageSize * hugePageSize;
+    const auto end = (reinterpret_cast<std::uintptr_t>(bytes) + size) / hugePageSize * hugePageSize;
+    if (start < end) {
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+}
+
+}  // namespace
+
+FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
+{
+    // O_NONBLOCK: a FIFO put in a record's place must not hang the batch on its open.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+        return {ReadOutcome::cannotOpen, {}, std::error_code(errno, std::system_category())};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {ReadOutcome::cannotOpen, {}, std::make_error_code(std::errc::invalid_argument)};
+    }
+    const auto fileSize = static_cast<std::size_t>(status.st_size);
+    if (fileSize > sizeLimit) {
+        return {ReadOutcome::tooLarge, {}, std::make_error_code(std::errc::file_too_large)};
+    }
+
+    FileRead read{ReadOutcome::read, {}, {}};
+    FileContent& content = read.content;
+    // Not cleared first: only the bytes that the reads fill are ever looked at.
+    content.bytes_ = std::make_unique_for_overwrite<char[]>(fileSize);
+    preferHugePages(content.bytes_.get(), fileSize);
+    while (content.size_ < fileSize) {
+        const ssize_t got = ::read(file.get(), content.bytes_.get() + content.size_, fileSize - content.size_);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return {ReadOutcome::cannotOpen, {}, std::error_code(errno, std::system_category())};
+        }
+        if (got == 0) {
+            break;  // the file shrank since fstat: keep what is there
+        }
+        content.size_ += static_cast<std::size_t>(got);
+    }
+    return read;
+}
+
+}  // namespace ugf2sgf::platform
