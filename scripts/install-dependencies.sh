@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing ugf2sgf need, if any is missing,
-# and the npm packages of the SGF reader tests.
+# and the npm packages of the SGF reader tests and of the page for the browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,7 @@ packages=(
   gnugo nodejs
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64
+  emscripten node-acorn chromium
 )
 
 missing=()
@@ -40,4 +41,13 @@ if ! cmp -s "$readers/package-lock.json" "$readers/node_modules/.package-lock.js
   echo "Installing the npm packages of $readers"
   npm ci --prefix "$readers" --no-audit --no-fund --loglevel=error >/dev/null
   cp "$readers/package-lock.json" "$readers/node_modules/.package-lock.json.installed"
+fi
+
+# The page's zip writer (fflate, copied into the site) and the browser driver of its tests
+# (puppeteer-core, which drives Debian's chromium and downloads no browser).
+web=src/web
+if ! cmp -s "$web/package-lock.json" "$web/node_modules/.package-lock.json.installed" 2>/dev/null; then
+  echo "Installing the npm packages of $web"
+  npm ci --prefix "$web" --no-audit --no-fund --loglevel=error >/dev/null
+  cp "$web/package-lock.json" "$web/node_modules/.package-lock.json.installed"
 fi

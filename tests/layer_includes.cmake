@@ -10,6 +10,7 @@ set(reaches_batch batch conversion platform)
 set(reaches_cli cli batch platform)
 set(reaches_toolkit toolkit)
 set(reaches_app app toolkit batch)
+set(reaches_web web conversion batch)
 set(qt_layers toolkit app)
 
 set(faults "")
