@@ -109,6 +109,20 @@ async function main() {
       console.log(`${encoding}: ${Object.keys(picked.zip).length} outputs of picked records and ` +
         `${Object.keys(folder.zip).length} of the folder as the runner's, ${picked.requests.length + folder.requests.length} requests, none outside`);
     }
+    // A browser set to Japanese gets the page in Japanese; every hook keeps its label.
+    const japanese = await browser.newPage();
+    await japanese.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'languages', { get: () => ['ja-JP', 'en'] }));
+    await japanese.goto(siteUrl);
+    const labels = await japanese.evaluate(() => ({
+      lang: document.documentElement.lang,
+      texts: ['label[for=records]', 'label[for=folder]', 'label[for=utf8]', '#download']
+        .map((selector) => document.querySelector(selector).textContent),
+    }));
+    assert.equal(labels.lang, 'ja');
+    for (const label of labels.texts) {
+      assert.match(label, /[\u3040-\u30ff\u4e00-\u9fff]/, `a Japanese label: ${label}`);
+    }
+    await japanese.close();
     if (screenshot) {
       const page = await browser.newPage();
       await page.setViewport({ width: 900, height: 1000 });
