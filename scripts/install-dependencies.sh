@@ -32,8 +32,10 @@ if [ "$level" != try ]; then
   )
 fi
 if [ "$level" = all ]; then
-  # The clang and sanitizer builds.
+  # The clang and sanitizer builds; the page for the browser (emscripten, whose optimiser needs
+  # Debian's acorn) and its test in headless Chromium.
   packages+=(clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix)
+  packages+=(emscripten node-acorn chromium)
 fi
 if [ "$level" = bench ]; then
   packages+=(libbenchmark-dev)
@@ -71,4 +73,10 @@ npm_folder() {
 
 if [ "$level" != try ]; then
   npm_folder tests/readers
+fi
+
+# The page's zip writer (fflate, copied into the site) and the browser driver of its tests
+# (puppeteer-core, which drives Debian's chromium and downloads no browser).
+if [ "$level" = all ]; then
+  npm_folder src/web
 fi

@@ -42,3 +42,6 @@ build_and_test build-release -DCMAKE_BUILD_TYPE=Release \
 scripts/package.sh build-release
 
 build_and_test build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+
+# The page for the browser, against the runner's outputs.
+scripts/test-web.sh

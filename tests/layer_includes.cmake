@@ -11,6 +11,7 @@ set(reaches_batch batch conversion platform)
 set(reaches_cli cli batch platform)
 set(reaches_toolkit toolkit)
 set(reaches_app app toolkit batch)
+set(reaches_web web conversion batch)
 set(qt_layers toolkit app)
 set(system_header_pattern "<(unistd|fcntl|dirent|signal|iconv|pthread|windows|winbase|io|direct|spawn|poll|termios|sched|dlfcn|langinfo)\\.h>|<sys/|<linux/|<win[a-z0-9_]*\\.h>")
 

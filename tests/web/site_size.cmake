@@ -1,0 +1,15 @@
+# Fails when the site's files come to 1 MB or more.
+#   cmake -D SITE=.../site -P site_size.cmake
+file(GLOB_RECURSE files ${SITE}/*)
+set(total 0)
+foreach(file IN LISTS files)
+  file(SIZE ${file} size)
+  math(EXPR total "${total} + ${size}")
+endforeach()
+if(NOT files)
+  message(FATAL_ERROR "${SITE} holds no files")
+endif()
+message(STATUS "The site: ${total} bytes")
+if(total GREATER_EQUAL 1000000)
+  message(FATAL_ERROR "The site is ${total} bytes, 1 MB or more")
+endif()
