@@ -1,6 +1,8 @@
 # The layers' dependencies as ARCHITECTURE.md draws them, checked against the sources: every
-# #include "folder/..." in src/LAYER names LAYER itself or a layer its arrows point to, and only
-# the window's layers include Qt.
+# #include "folder/..." in src/LAYER names LAYER itself or a layer its arrows point to. Qt is
+# included only by the toolkit's Qt back end (src/toolkit/qt/) and the window program's Qt entry
+# (src/app/main.cpp); the toolkit's own headers and the rest of the program are free of it, and
+# nothing but the back end includes the back end's headers.
 #   cmake -D SOURCE_FOLDER=.../src -P layer_includes.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -10,7 +12,8 @@ set(reaches_batch batch conversion platform)
 set(reaches_cli cli batch platform)
 set(reaches_toolkit toolkit)
 set(reaches_app app toolkit batch)
-set(qt_layers toolkit app)
+# Files, relative to src/, that may include Qt: a folder ends in "/".
+set(qt_places toolkit/qt/ app/main.cpp)
 
 set(faults "")
 file(GLOB layers RELATIVE ${SOURCE_FOLDER} ${SOURCE_FOLDER}/*)
@@ -26,12 +29,21 @@ foreach(layer IN LISTS layers)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     file(RELATIVE_PATH shown ${SOURCE_FOLDER}/.. ${source})
+    file(RELATIVE_PATH in_src ${SOURCE_FOLDER} ${source})
+    set(may_include_qt FALSE)
+    foreach(place IN LISTS qt_places)
+      if(in_src STREQUAL place OR (place MATCHES "/$" AND in_src MATCHES "^${place}"))
+        set(may_include_qt TRUE)
+      endif()
+    endforeach()
     foreach(line IN LISTS includes)
       if(line MATCHES "\"([a-z_]+)/[^\"]*\"")
         if(NOT CMAKE_MATCH_1 IN_LIST reaches_${layer})
           string(APPEND faults "${shown}: ${line}\n")
+        elseif(line MATCHES "\"toolkit/qt/" AND NOT in_src MATCHES "^toolkit/qt/")
+          string(APPEND faults "${shown}: ${line} (the toolkit's Qt back end)\n")
         endif()
-      elseif(line MATCHES "<Q[A-Za-z]*[>/]" AND NOT layer IN_LIST qt_layers)
+      elseif(line MATCHES "<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*)>" AND NOT may_include_qt)
         string(APPEND faults "${shown}: ${line} (Qt)\n")
       endif()
     endforeach()
