@@ -1,7 +1,10 @@
 # The layers' dependencies as ARCHITECTURE.md draws them, checked against the sources: every
-# #include "folder/..." in src/LAYER names LAYER itself or a layer its arrows point to, only
-# the window's layers include Qt, and only the platform's implementation folders (posix/, win32/)
-# include the operating system's headers: none in a platform header nor in any other layer.
+# #include "folder/..." in src/LAYER names LAYER itself or a layer its arrows point to. Qt is
+# included only by the toolkit's Qt back end (src/toolkit/qt/) and the window program's Qt entry
+# (src/app/main.cpp); the toolkit's own headers and the rest of the program are free of it, and
+# nothing but the back end includes the back end's headers. The operating system's headers are
+# included only by the platform's implementation folders (posix/, win32/) and the toolkit's back
+# ends: none in a platform or toolkit header nor in any other layer.
 #   cmake -D SOURCE_FOLDER=.../src -P layer_includes.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -12,7 +15,8 @@ set(reaches_cli cli batch platform)
 set(reaches_toolkit toolkit)
 set(reaches_app app toolkit batch)
 set(reaches_web web conversion batch)
-set(qt_layers toolkit app)
+# Files, relative to src/, that may include Qt: a folder ends in "/".
+set(qt_places toolkit/qt/ app/main.cpp)
 set(system_header_pattern "<(unistd|fcntl|dirent|signal|iconv|pthread|windows|winbase|io|direct|spawn|poll|termios|sched|dlfcn|langinfo)\\.h>|<sys/|<linux/|<win[a-z0-9_]*\\.h>")
 
 set(faults "")
@@ -29,14 +33,23 @@ foreach(layer IN LISTS layers)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     file(RELATIVE_PATH shown ${SOURCE_FOLDER}/.. ${source})
+    file(RELATIVE_PATH in_src ${SOURCE_FOLDER} ${source})
+    set(may_include_qt FALSE)
+    foreach(place IN LISTS qt_places)
+      if(in_src STREQUAL place OR (place MATCHES "/$" AND in_src MATCHES "^${place}"))
+        set(may_include_qt TRUE)
+      endif()
+    endforeach()
     foreach(line IN LISTS includes)
       if(line MATCHES "\"([a-z_]+)/[^\"]*\"")
         if(NOT CMAKE_MATCH_1 IN_LIST reaches_${layer})
           string(APPEND faults "${shown}: ${line}\n")
+        elseif(line MATCHES "\"toolkit/qt/" AND NOT in_src MATCHES "^toolkit/qt/")
+          string(APPEND faults "${shown}: ${line} (the toolkit's Qt back end)\n")
         endif()
-      elseif(line MATCHES "<Q[A-Za-z]*[>/]" AND NOT layer IN_LIST qt_layers)
+      elseif(line MATCHES "<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*)>" AND NOT may_include_qt)
         string(APPEND faults "${shown}: ${line} (Qt)\n")
-      elseif(line MATCHES "${system_header_pattern}" AND NOT shown MATCHES "^src/platform/(posix|win32)/")
+      elseif(line MATCHES "${system_header_pattern}" AND NOT shown MATCHES "^src/(platform/(posix|win32)|toolkit/(qt|win32))/")
         string(APPEND faults "${shown}: ${line} (an operating system header)\n")
       endif()
     endforeach()

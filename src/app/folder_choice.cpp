@@ -1,22 +1,13 @@
 #include "app/folder_choice.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QString>
-
 #include "app/project.h"
+#include "toolkit/folder_chooser.h"
 
 namespace ugf2sgf {
 
 std::optional<std::string> chooseRecordsFolder()
 {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the folder of the UGF records"), QDir::currentPath());
-    if (chosen.isEmpty()) {
-        return std::nullopt;
-    }
-    return QFile::encodeName(chosen).toStdString();
+    return toolkit::chooseFolder("Choose the folder of the UGF records", ".");
 }
 
 int runWindowCall(toolkit::TApplication& application, const WindowCall& call)

@@ -10,7 +10,7 @@ namespace ugf2sgf {
 
 // Asks for the folder of the records in the desktop's folder chooser (the platform's own where it
 // has one), starting in the working folder. Returns the folder as the file system names it, or
-// nothing when the chooser is cancelled. Needs a QApplication.
+// nothing when the chooser is cancelled.
 std::optional<std::string> chooseRecordsFolder();
 
 // The window program once Qt and its application are made: the folder asked for first when the call

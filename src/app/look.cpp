@@ -1,20 +1,14 @@
 #include "app/look.h"
 
-#include <QFile>
-
+#include "font_aliases_text.h"
 #include "toolkit/font_aliases.h"
 
 namespace ugf2sgf {
 
 void addWindowFontAliases()
 {
-    QFile file(QStringLiteral(":/fontconfig/ugf2sgf-fonts.conf"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return;
-    }
-    const QByteArray text = file.readAll();
     // Without the aliases the window still works, in the fonts that fontconfig picks instead.
-    toolkit::addFontAliases({text.constData(), static_cast<std::size_t>(text.size())});
+    toolkit::addFontAliases(windowFontAliasesText);
 }
 
 }  // namespace ugf2sgf

@@ -2,8 +2,8 @@
 
 namespace ugf2sgf {
 
-// Teaches fontconfig the window's font names that Linux systems lack. Call it before the
-// QApplication is made.
+// Teaches the toolkit the window's font names that Linux systems lack. Call it before the
+// platform's application object is made.
 void addWindowFontAliases();
 
 }  // namespace ugf2sgf

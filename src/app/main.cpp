@@ -11,6 +11,9 @@
 #include "app/project.h"
 #include "toolkit/application.h"
 
+// The program's entry on the toolkit's Qt back end, and the one file of the program that sees Qt:
+// it makes the QApplication that the toolkit's objects live in.
+//
 // The arguments are read here, before Qt is made, so that --help, --version and a wrong call are
 // answered without a display. Qt is given the program's name alone: no argument reaches it.
 int main(int argc, char** argv)

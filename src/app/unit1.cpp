@@ -12,7 +12,7 @@ namespace ugf2sgf {
 
 using namespace toolkit;
 
-QPointer<TForm1> Form1;
+TWeakRef<TForm1> Form1;
 
 namespace {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-
 #include <cstdint>
 #include <string>
 
@@ -40,6 +38,6 @@ private:
 };
 
 // The main window while it exists: null before it is made and again once it is destroyed.
-extern QPointer<TForm1> Form1;
+extern toolkit::TWeakRef<TForm1> Form1;
 
 }  // namespace ugf2sgf

@@ -22,15 +22,16 @@ using FailureMessage = std::function<std::optional<std::string>(const std::excep
 // "Unknown failure" for anything else.
 std::optional<std::string> whatOf(const std::exception_ptr& failure);
 
-// The application object: its title, the forms it owns, the screen, the message loop and the
-// display of failures. The program makes one once its QApplication exists and hands it to every
-// form it makes; it must outlive them all.
+// The application object: its title and icon, the forms it owns, the screen, the message loop
+// and the display of failures. The program makes one once the platform's own application object
+// exists and hands it to every form it makes; it must outlive them all.
 class TApplication {
 public:
     // Shown until the program sets a title of its own.
     static constexpr std::string_view defaultTitle = "ugf2sgf";
 
-    // failureMessage reads every failure that reaches handleException.
+    // failureMessage reads every failure that reaches handleException. The icon of the
+    // application and of its forms is the program's MAINICON, if it ships one.
     explicit TApplication(FailureMessage failureMessage = whatOf);
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -57,8 +58,8 @@ public:
     // Posts the quit: the loop ends once the event being handled is done.
     void terminate();
 
-    // Runs an event handler on behalf of Qt: a failure goes to handleException instead of into
-    // Qt's event loop, which must never see a C++ exception.
+    // Runs an event handler on behalf of the platform: a failure goes to handleException instead
+    // of into the platform's event loop, which must never see a C++ exception.
     void dispatchEvent(const std::function<void()>& handler) noexcept;
 
     // The display of a failure that left the handling of an event: mouse capture released, then

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QPushButton>
-
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,10 +25,11 @@ struct ButtonProperties {
 template <class Form>
 using ButtonClickHandler = void (Form::*)(TObject* sender);
 
-// A push button. Its click runs its click handler through the application's dispatchEvent, so a
-// failure in the handler is shown by the application and never reaches Qt.
-class TButton : public QPushButton {
+// A push button that takes the keyboard focus in its form's tab order.
+class TButton : public TObject {
 public:
+    class Native;
+
     TButton(TForm& owner, const ButtonProperties& properties);
 
     template <class Form>
@@ -41,19 +41,29 @@ public:
         }
     }
 
+    ~TButton() override;
+
     // UTF-8.
     const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
 
-    int tabOrder() const { return tabOrder_; }
+    // A disabled button is greyed and takes no click.
+    bool enabled() const;
+    void setEnabled(bool enabled);
 
     void setOnClick(TNotifyEvent handler);
+
+    // What the back end calls on a click: runs the click handler through the application's
+    // dispatchEvent, so that a failure in it is shown and never reaches the platform's loop.
+    void click();
+
+    Native& native() const { return *native_; }
 
 private:
     TApplication& application_;
     std::string caption_;
-    int tabOrder_;
     TNotifyEvent onClick_;
+    std::unique_ptr<Native> native_;
 };
 
 }  // namespace ugf2sgf::toolkit

@@ -1,15 +1,8 @@
 #pragma once
 
-#include <QColor>
-#include <QFont>
-#include <QPalette>
-#include <QWidget>
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-#include "toolkit/design_scale.h"
 
 namespace ugf2sgf::toolkit {
 
@@ -18,6 +11,15 @@ using TColor = std::int32_t;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clGreen = 0x008000;
 inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008u);
+
+// A colour's red, green and blue, 0 to 255 each.
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
+};
 
 enum TFontCharset : std::uint8_t {
     ANSI_CHARSET = 0,
@@ -45,14 +47,14 @@ struct FontProperties {
 
 // The text colour that the font fixes, or nothing for a system colour, which the platform's
 // palette gives.
-std::optional<QColor> fixedColour(const FontProperties& font);
-
-// The font as Qt should ask fontconfig for it. A name the system lacks is left to fontconfig's
-// substitution.
-QFont qtFont(const FontProperties& font, DesignScale scale);
-
-// Gives the widget the font and puts its colour into the palette role that its text is drawn
-// with. A system colour leaves the role as the platform's style has it.
-void applyFont(QWidget& widget, const FontProperties& font, QPalette::ColorRole textRole, DesignScale scale);
+constexpr std::optional<Rgb> fixedColour(const FontProperties& font)
+{
+    const auto bgr = static_cast<std::uint32_t>(font.color);
+    if ((bgr & 0x80000000u) != 0) {
+        return std::nullopt;
+    }
+    return Rgb{static_cast<std::uint8_t>(bgr & 0xFFu), static_cast<std::uint8_t>((bgr >> 8) & 0xFFu),
+               static_cast<std::uint8_t>((bgr >> 16) & 0xFFu)};
+}
 
 }  // namespace ugf2sgf::toolkit

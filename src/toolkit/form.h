@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QWidget>
-
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/bounds.h"
 #include "toolkit/design_scale.h"
 #include "toolkit/font.h"
-
-class QCloseEvent;
-class QEvent;
-class QShowEvent;
+#include "toolkit/object.h"
 
 namespace ugf2sgf::toolkit {
 
@@ -35,11 +31,16 @@ struct FormProperties {
 };
 
 // A top-level window laid out from its description, belonging to an application that outlives
-// it. Closing the application's main form ends the application; the window itself stays as it is
-// until then.
-class TForm : public QWidget {
+// it, and owning the components made on it. Closing the application's main form (its close box,
+// Escape or Ctrl+Q) ends the application; the window itself stays as it is until then.
+class TForm : public TObject {
 public:
+    // The back end's window.
+    class Native;
+
     TForm(TApplication& application, const FormProperties& properties);
+    // Destroys the components first, newest first, then the window.
+    ~TForm() override;
 
     TApplication& application() const { return application_; }
 
@@ -47,43 +48,38 @@ public:
     const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
 
-    TPosition position() const { return position_; }
-
     // Design pixels to this screen's pixels.
     DesignScale scale() const { return scale_; }
 
-    // Controls that take the keyboard focus, in the order of their TabOrder.
-    void addTabStop(int tabOrder, QWidget& control);
+    void show();
+    bool visible() const;
+    // As the close box does.
+    void close();
+    // Paints the form and its components now, while no event is being handled.
+    void repaint();
 
-    // A text colour that the form or one of its controls fixes. While the desktop's palette gives
-    // such a colour less than leastTextContrast against its window or button face, the form and
-    // its controls are drawn on the design's light faces instead. A system colour needs nothing.
-    void keepReadable(const FontProperties& font);
+    // Takes a component made on this form; it lives as long as the form.
+    void adopt(std::unique_ptr<TObject> component);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    // A new application palette reaches a window here, not in changeEvent.
-    bool event(QEvent* event) override;
+    Native& native() const { return *native_; }
 
 private:
-    struct TabStop {
-        int tabOrder;
-        QWidget* control;
-    };
-
-    void centreOnScreen();
-    void chainTabStops();
-    void chooseFaces();
-
     TApplication& application_;
     std::string caption_;
-    TPosition position_;
     DesignScale scale_;
-    std::vector<TabStop> tabStops_;
-    std::optional<QColor> ownTextColour_;
-    std::vector<QColor> fixedTextColours_;
-    bool shownBefore_ = false;
+    std::unique_ptr<Native> native_;
+    std::vector<std::unique_ptr<TObject>> components_;
 };
+
+// Makes Component(owner, arguments...) owned by the form owner; the pointer is the owner's
+// until the form is destroyed.
+template <class Component, class Owner, class... Arguments>
+Component* makeOwned(Owner& owner, Arguments&&... arguments)
+{
+    auto component = std::make_unique<Component>(owner, std::forward<Arguments>(arguments)...);
+    Component* made = component.get();
+    static_cast<TForm&>(owner).adopt(std::move(component));
+    return made;
+}
 
 }  // namespace ugf2sgf::toolkit

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QLabel>
-
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "toolkit/bounds.h"
 #include "toolkit/font.h"
+#include "toolkit/object.h"
 
 namespace ugf2sgf::toolkit {
 
@@ -15,28 +15,32 @@ class TForm;
 struct LabelProperties {
     ControlBounds bounds;
     std::string_view caption;
+    // Stored with the description; the toolkit reads nothing of it.
     int tag = 0;
     FontProperties font;
     bool parentFont = true;
     bool autoSize = true;
 };
 
-// A line of text. With AutoSize it takes the size of its text, its left and top edges fixed.
-class TLabel : public QLabel {
+// A line of plain text (no markup, no accelerator). With AutoSize it takes the size of its text,
+// its left and top edges fixed.
+class TLabel : public TObject {
 public:
+    class Native;
+
     TLabel(TForm& owner, const LabelProperties& properties);
+    ~TLabel() override;
 
     // UTF-8.
     const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
 
-    int tag() const { return tag_; }
-    bool autoSize() const { return autoSize_; }
+    Native& native() const { return *native_; }
 
 private:
     std::string caption_;
-    int tag_;
     bool autoSize_;
+    std::unique_ptr<Native> native_;
 };
 
 }  // namespace ugf2sgf::toolkit

@@ -1,11 +1,8 @@
 #include "toolkit/memo.h"
 
-#include "toolkit/form.h"
-
 namespace ugf2sgf::toolkit {
 
-TMemo::TMemo(TForm& owner, const MemoProperties& properties)
-    : QObject(&owner)
+TMemo::TMemo(TForm& /*owner*/, const MemoProperties& properties)
 {
     // Each stored line ends in CR LF, as in the text of a Windows memo.
     for (const std::string_view line : properties.lines) {

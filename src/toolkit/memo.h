@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QObject>
-
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "toolkit/bounds.h"
+#include "toolkit/object.h"
 
 namespace ugf2sgf::toolkit {
 
@@ -15,21 +14,20 @@ class TForm;
 struct MemoProperties {
     ControlBounds bounds;
     int tabOrder = 0;
-    // Only a hidden memo is offered: the holder has nothing to draw.
+    // Only a hidden memo is offered: it puts nothing on its form.
     bool visible = false;
     std::span<const std::string_view> lines;
 };
 
 // A multi-line text holder that is never shown. Its text is plain bytes, each line of the
-// description followed by CR LF, which no Qt text widget ever sees, so nothing is re-encoded.
-class TMemo : public QObject {
+// description followed by CR LF, which no platform text control ever sees, so nothing is
+// re-encoded.
+class TMemo : public TObject {
 public:
     TMemo(TForm& owner, const MemoProperties& properties);
 
     const std::string& text() const { return text_; }
     void clear() noexcept { text_.clear(); }
-
-    bool visible() const { return false; }
 
 private:
     std::string text_;

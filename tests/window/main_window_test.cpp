@@ -26,6 +26,8 @@
 #include "batch/failures.h"
 #include "batch/file_table.h"
 #include "toolkit/application.h"
+#include "toolkit/qt/look.h"
+#include "toolkit/qt/native.h"
 #include "toolkit/readable_faces.h"
 #include "toolkit/screen.h"
 #include "window_test_support.h"
@@ -49,7 +51,7 @@ struct Look {
 
 Look lookOf(const TForm1& form)
 {
-    return {utf8(form.Label1->caption()), utf8(form.Button1->caption()), form.Button1->isEnabled(),
+    return {utf8(form.Label1->caption()), utf8(form.Button1->caption()), form.Button1->enabled(),
             QGuiApplication::overrideCursor() != nullptr && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor};
 }
 
@@ -130,7 +132,7 @@ TextOnFace textOnFace(const QImage& image, QColor text, int inset)
         for (int x = inset; x < width - inset; ++x) {
             if (!nearText(x, y)) {
                 const QColor pixel = image.pixelColor(x, y);
-                seen.leastContrast = std::min(seen.leastContrast, contrastRatio(text, pixel));
+                seen.leastContrast = std::min(seen.leastContrast, contrastRatio(rgbOf(text), rgbOf(pixel)));
                 ++behind[pixel.rgb()];
             }
         }
@@ -197,7 +199,7 @@ private:
     {
         Form1 = &session_->application().createForm<TForm1>();
         Form1->show();
-        return QTest::qWaitForWindowExposed(Form1);
+        return QTest::qWaitForWindowExposed(&qtWidget(*Form1));
     }
 
     static void writeRecords(const QStringList& names)
@@ -242,12 +244,11 @@ private slots:
 
         const Look look = lookOf(*Form1);
         QCOMPARE(QString::fromUtf8(look.label), label);
-        QCOMPARE(Form1->Label1->text(), label);
+        QCOMPARE(qtWidget(*Form1->Label1).text(), label);
         QCOMPARE(look.button, QByteArray("UGF ==> SGF"));
         QCOMPARE(look.buttonEnabled, enabled);
         QVERIFY(!look.hourGlass);
         QCOMPARE(Form1->application().screen().cursor(), crDefault);
-        QVERIFY(Form1->Memo1->text().empty());
         QVERIFY(!QFileInfo::exists("SGF"));
     }
 
@@ -255,8 +256,9 @@ private slots:
     {
         writeFile("notes.txt", "no record here");
         QVERIFY(openWindow());
-        QVERIFY(!Form1->Button1->isEnabled());
-        QVERIFY(Form1->Button1->palette().color(QPalette::Disabled, QPalette::ButtonText) != QColor(Qt::black));
+        QVERIFY(!Form1->Button1->enabled());
+        QVERIFY(!qtWidget(*Form1->Button1).isEnabled());
+        QVERIFY(qtWidget(*Form1->Button1).palette().color(QPalette::Disabled, QPalette::ButtonText) != QColor(Qt::black));
 
         click(*Form1->Button1);
         QTest::qWait(50);
@@ -265,7 +267,7 @@ private slots:
         QCOMPARE(utf8(Form1->Button1->caption()), QByteArray("UGF ==> SGF"));
         QCOMPARE(Form1->application().screen().cursor(), crDefault);
         QVERIFY(!QFileInfo::exists("SGF"));
-        QVERIFY(Form1->isVisible());
+        QVERIFY(Form1->visible());
     }
 
     void clickConvertsEveryRecordAndOffersToQuit()
@@ -282,7 +284,7 @@ private slots:
         QVERIFY(look.buttonEnabled);
         QVERIFY(!look.hourGlass);
         QCOMPARE(Form1->application().screen().cursor(), crDefault);
-        QVERIFY(Form1->isVisible());
+        QVERIFY(Form1->visible());
         const QStringList outputs{"SGF/first.sgf", "SGF/second.sgf", "SGF/THIRD.sgf"};
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QByteArray output = utf8(readFile(outputs[i].toStdString()));
@@ -290,7 +292,6 @@ private slots:
             QCOMPARE(output, expectedOutput(records[i].toStdString()));
         }
         QCOMPARE(QDir("SGF").entryList(QDir::Files).size(), 3);
-        QVERIFY(Form1->Memo1->text().empty());
     }
 
     void busyStateIsPaintedBeforeTheFirstRecordIsLoaded()
@@ -298,7 +299,7 @@ private slots:
         writeRecords({"a.ugf", "b.ugf"});
         QVERIFY(openWindow());
         QTest::qWait(20);
-        PaintWitness witness(*Form1->Label1);
+        PaintWitness witness(qtWidget(*Form1->Label1));
 
         click(*Form1->Button1);
 
@@ -309,7 +310,7 @@ private slots:
             QCOMPARE(paint.text, QStringLiteral("Wait a moment..."));
             QVERIFY(paint.hourGlass);
             QVERIFY(!paint.outputFolderExists);
-            QVERIFY(paint.width >= Form1->Label1->fontMetrics().horizontalAdvance(paint.text));
+            QVERIFY(paint.width >= qtWidget(*Form1->Label1).fontMetrics().horizontalAdvance(paint.text));
         }
         QVERIFY(QFileInfo::exists("SGF/a.sgf"));
         // The finished texts are painted only once events are handled again.
@@ -414,9 +415,9 @@ private slots:
         QVERIFY(openWindow());
 
         QCOMPARE(utf8(Form1->caption()), utf8(caption));
-        QCOMPARE(Form1->windowHandle()->title().toUtf8(), utf8(caption));
+        QCOMPARE(qtWidget(*Form1).windowHandle()->title().toUtf8(), utf8(caption));
         QCOMPARE(utf8(Form1->application().title()), utf8(title));
-        QCOMPARE(Form1->windowIconText().toUtf8(), utf8(title));
+        QCOMPARE(qtWidget(*Form1).windowIconText().toUtf8(), utf8(title));
     }
 
     void layoutFollowsTheFormDescription()
@@ -424,21 +425,24 @@ private slots:
         writeRecords({"a.ugf"});
         QVERIFY(openWindow());
 
-        const QRect screen = Form1->screen()->availableGeometry();
-        QVERIFY(std::abs(Form1->frameGeometry().center().x() - screen.center().x()) <= 1);
-        QVERIFY(std::abs(Form1->frameGeometry().center().y() - screen.center().y()) <= 1);
-        QCOMPARE(Form1->size(), QSize(335, 226));
-        QCOMPARE(Form1->Button1->geometry(), QRect(50, 140, 227, 44));
-        QCOMPARE(Form1->focusWidget(), Form1->Button1);
-        QCOMPARE(Form1->Label1->tag(), 50);
-        QVERIFY(!Form1->Memo1->visible());
+        const QWidget& window = qtWidget(*Form1);
+        const QLabel& label = qtWidget(*Form1->Label1);
+        const QRect screen = window.screen()->availableGeometry();
+        QVERIFY(std::abs(window.frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(std::abs(window.frameGeometry().center().y() - screen.center().y()) <= 1);
+        QCOMPARE(window.size(), QSize(335, 226));
+        QCOMPARE(qtWidget(*Form1->Button1).geometry(), QRect(50, 140, 227, 44));
+        QCOMPARE(window.focusWidget(), &qtWidget(*Form1->Button1));
+        // The hidden memo's place, 20,20 and 15 x 15, is bare window face.
+        const QImage memoPlace = qtWidget(*Form1).grab(QRect(20, 20, 15, 15)).toImage();
+        QCOMPARE(pixelsNear(memoPlace, window.palette().color(QPalette::Window)), 15 * 15);
 
         // At the designed size for the designed text: the font stands in for Times New Roman
         // with the same metrics.
         Form1->Label1->setCaption("UGF Count = 499");
-        QCOMPARE(Form1->Label1->pos(), QPoint(50, 52));
-        QVERIFY(std::abs(Form1->Label1->width() - 243) <= 3);
-        QVERIFY(std::abs(Form1->Label1->height() - 36) <= 2);
+        QCOMPARE(label.pos(), QPoint(50, 52));
+        QVERIFY(std::abs(label.width() - 243) <= 3);
+        QVERIFY(std::abs(label.height() - 36) <= 2);
     }
 
     void fontsAreFoundByTheirDescribedNames_data()
@@ -461,9 +465,9 @@ private slots:
         QFETCH(bool, bold);
         writeRecords({"a.ugf"});
         QVERIFY(openWindow());
-        QWidget* widget = control == "Form1"    ? static_cast<QWidget*>(Form1)
-                          : control == "Label1" ? static_cast<QWidget*>(Form1->Label1)
-                                                : static_cast<QWidget*>(Form1->Button1);
+        QWidget* widget = control == "Form1"    ? &qtWidget(*Form1)
+                          : control == "Label1" ? static_cast<QWidget*>(&qtWidget(*Form1->Label1))
+                                                : static_cast<QWidget*>(&qtWidget(*Form1->Button1));
 
         const QFontInfo font(widget->font());
         QCOMPARE(font.family(), family);
@@ -476,8 +480,8 @@ private slots:
         writeRecords({"a.ugf"});
         QVERIFY(openWindow());
 
-        const QImage label = Form1->Label1->grab().toImage();
-        const QImage button = Form1->Button1->grab().toImage();
+        const QImage label = qtWidget(*Form1->Label1).grab().toImage();
+        const QImage button = qtWidget(*Form1->Button1).grab().toImage();
 
         QVERIFY(pixelsNear(label, QColor(0, 128, 0)) > 50);
         QVERIFY(pixelsNear(button, QColor(0, 0, 0)) > 50);
@@ -490,7 +494,7 @@ private slots:
         QTest::addColumn<QColor>("faceWhileShown");  // invalid: the palette stays
         QTest::addColumn<QColor>("expectedFace");
 
-        const QColor design = QColor::fromRgb(designFace);
+        const QColor design = qtColour(designFace);
         const QColor dark(0x35, 0x35, 0x35);
         const QColor white(Qt::white);
         QTest::newRow("dark") << dark << QColor() << design;
@@ -517,8 +521,9 @@ private slots:
             QCoreApplication::processEvents();
         }
 
-        const TextOnFace label = textOnFace(Form1->grab(Form1->Label1->geometry()).toImage(), QColor(0, 128, 0), 0);
-        const TextOnFace button = textOnFace(Form1->Button1->grab().toImage(), QColor(0, 0, 0), 5);
+        const TextOnFace label =
+            textOnFace(qtWidget(*Form1).grab(qtWidget(*Form1->Label1).geometry()).toImage(), QColor(0, 128, 0), 0);
+        const TextOnFace button = textOnFace(qtWidget(*Form1->Button1).grab().toImage(), QColor(0, 0, 0), 5);
 
         QVERIFY2(label.textPixels > 50, "the count is drawn in green");
         QVERIFY2(button.textPixels > 50, "the button's caption is drawn in black");
@@ -546,21 +551,39 @@ private slots:
 
         Form1->Label1->setCaption(text.toStdString());
 
-        const int advance = Form1->Label1->fontMetrics().horizontalAdvance(text);
-        QCOMPARE(Form1->Label1->pos(), QPoint(50, 52));
-        QVERIFY2(Form1->Label1->width() >= advance, "the text is shown whole");
-        QVERIFY2(Form1->Label1->width() <= advance + 4, "the label is no wider than its text");
-        QVERIFY(Form1->Label1->geometry().right() < Form1->width());
+        const QLabel& label = qtWidget(*Form1->Label1);
+        const int advance = label.fontMetrics().horizontalAdvance(text);
+        QCOMPARE(label.pos(), QPoint(50, 52));
+        QVERIFY2(label.width() >= advance, "the text is shown whole");
+        QVERIFY2(label.width() <= advance + 4, "the label is no wider than its text");
+        QVERIFY(label.geometry().right() < qtWidget(*Form1).width());
     }
 
-    void programIconIsTheApplicationsAndTheWindows()
+    void windowIconIsTheThemeIconsDrawing_data()
     {
+        QTest::addColumn<int>("size");
+        QTest::newRow("16 x 16, a panel's") << 16;
+        QTest::newRow("32 x 32, the title bar's and the task switcher's") << 32;
+        QTest::newRow("48 x 48") << 48;
+        QTest::newRow("256 x 256") << 256;
+    }
+
+    // The window's icon and the application's, at each size, are the theme icon's picture as
+    // rendered for that size, pixel for pixel (compared premultiplied, as Qt draws icons).
+    void windowIconIsTheThemeIconsDrawing()
+    {
+        QFETCH(int, size);
         writeRecords({"a.ugf"});
         QVERIFY(openWindow());
+        const QImage drawing = QImage(QStringLiteral(UGF2SGF_THEME_ICONS "/ugf2sgf-%1.png").arg(size))
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(drawing.size(), QSize(size, size));
 
-        const QIcon icon = QApplication::windowIcon();
-        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
-        QCOMPARE(Form1->windowIcon().pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
+        const QImage ofWindow = qtWidget(*Form1).windowIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage ofApplication = QApplication::windowIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        QCOMPARE(ofWindow, drawing);
+        QCOMPARE(ofApplication, drawing);
     }
 };
 

@@ -28,7 +28,9 @@ using namespace ugf2sgf::toolkit;
 
 namespace {
 
-enum class Ending { ByeByeClick, CloseBox };
+// How the window is closed: its "bye - bye" button, its close box, or a key that the desktops
+// close a window with, typed where the keyboard focus is (on the button).
+enum class Ending { ByeByeClick, CloseBox, Escape, CtrlQ };
 
 // What a test does with the folder chooser once it is open.
 enum class Choice { acceptChosen, cancel };
@@ -58,7 +60,7 @@ struct WindowSight {
 
 WindowSight sightOf(const TForm1& form)
 {
-    return {utf8(form.Label1->caption()), utf8(form.Button1->caption()), form.isVisible()};
+    return {utf8(form.Label1->caption()), utf8(form.Button1->caption()), form.visible()};
 }
 
 void backdate(const QString& folder)
@@ -97,6 +99,10 @@ private slots:
         QTest::newRow("close box after the batch") << 2 << true << Ending::CloseBox;
         QTest::newRow("close box before any click") << 2 << false << Ending::CloseBox;
         QTest::newRow("close box with no input") << 0 << false << Ending::CloseBox;
+        QTest::newRow("Escape before any click") << 2 << false << Ending::Escape;
+        QTest::newRow("Escape after the batch") << 2 << true << Ending::Escape;
+        QTest::newRow("Ctrl+Q before any click") << 2 << false << Ending::CtrlQ;
+        QTest::newRow("Ctrl+Q with no input") << 0 << false << Ending::CtrlQ;
     }
 
     void closingEndsTheProgramWithExitCodeZero()
@@ -119,10 +125,21 @@ private slots:
                 outputsBeforeQuit = filesOfFolder("SGF");
             }
             beforeQuit = sightOf(*Form1);
-            if (ending == Ending::ByeByeClick) {
+            // With no records the greyed button takes no focus, and the window has the keys.
+            QWidget* focused = qtWidget(*Form1).focusWidget() != nullptr ? qtWidget(*Form1).focusWidget() : &qtWidget(*Form1);
+            switch (ending) {
+            case Ending::ByeByeClick:
                 click(*Form1->Button1);
-            } else {
+                break;
+            case Ending::CloseBox:
                 Form1->close();
+                break;
+            case Ending::Escape:
+                QTest::keyClick(focused, Qt::Key_Escape);
+                break;
+            case Ending::CtrlQ:
+                QTest::keyClick(focused, Qt::Key_Q, Qt::ControlModifier);
+                break;
             }
             afterQuit = sightOf(*Form1);
         });
@@ -218,7 +235,7 @@ private slots:
                 }
                 return;
             }
-            if (Form1 != nullptr && Form1->isVisible() && !beforeClick) {
+            if (Form1 != nullptr && Form1->visible() && !beforeClick) {
                 beforeClick = sightOf(*Form1);
                 click(*Form1->Button1);
                 afterClick = sightOf(*Form1);
@@ -286,7 +303,7 @@ private slots:
         QTimer driver;
         driver.setInterval(10);
         QObject::connect(&driver, &QTimer::timeout, [&] {
-            if (Form1 != nullptr && Form1->isVisible() && !afterClick) {
+            if (Form1 != nullptr && Form1->visible() && !afterClick) {
                 click(*Form1->Button1);
                 afterClick = sightOf(*Form1);
                 Form1->close();

@@ -1,6 +1,5 @@
 #include <QColor>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QPalette>
 #include <QLabel>
 #include <QMessageBox>
@@ -21,9 +20,12 @@
 #include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
+#include "toolkit/label.h"
 #include "toolkit/memo.h"
 #include "toolkit/object.h"
-#include "toolkit/qt_text.h"
+#include "toolkit/qt/look.h"
+#include "toolkit/qt/native.h"
+#include "toolkit/qt/qt_text.h"
 #include "toolkit/readable_faces.h"
 #include "toolkit/screen.h"
 #include "window_test_support.h"
@@ -123,7 +125,7 @@ private slots:
         TForm form(session_->application(), plainForm);
         TButton* button = makeOwned<TButton>(form, plainButton);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&qtWidget(form)));
 
         const FailedClick failed = clickFailing(*button, [&kind] { fail(kind); });
 
@@ -193,17 +195,17 @@ private slots:
 
         form.setCaption(caption.toStdString());
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&qtWidget(form)));
 
-        QCOMPARE(form.windowHandle()->title(), caption);
+        QCOMPARE(qtWidget(form).windowHandle()->title(), caption);
         QCOMPARE(QString::fromStdString(form.caption()), caption);
     }
 
     void closingTheMainFormPostsTheQuit()
     {
-        // Guarded: it turns null once the form is destroyed.
-        const QPointer<PlainForm> createdForm = &session_->application().createForm<PlainForm>();
-        QCOMPARE(session_->application().mainForm(), createdForm.data());
+        // Weak: it turns null once the form is destroyed.
+        const TWeakRef<PlainForm> createdForm = &session_->application().createForm<PlainForm>();
+        QCOMPARE(session_->application().mainForm(), createdForm.get());
         QTimer::singleShot(0, [&createdForm] { createdForm->close(); });
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -213,10 +215,31 @@ private slots:
         session_->application().run();
 
         QVERIFY2(watchdog.isActive(), "the loop ended on the posted quit");
-        QVERIFY2(!createdForm.isNull() && createdForm->isVisible(),
+        QVERIFY2(createdForm != nullptr && createdForm->visible(),
                  "the close itself neither hides nor destroys the window");
         session_.reset();
-        QVERIFY2(createdForm.isNull(), "the application destroys the forms it made when it goes");
+        QVERIFY2(createdForm == nullptr, "the application destroys the forms it made when it goes");
+    }
+
+    // The components go before their form's window, which would otherwise delete their widgets
+    // a second time; under the address sanitizer such a fault is seen here.
+    void componentsGoWithTheirForm()
+    {
+        auto form = std::make_unique<TForm>(session_->application(), plainForm);
+        const TWeakRef<TLabel> label = makeOwned<TLabel>(*form, LabelProperties{.bounds = {}, .caption = "Status", .tag = 0, .font = {}, .parentFont = true, .autoSize = true});
+        const TWeakRef<TButton> button = makeOwned<TButton>(*form, plainButton);
+        const TWeakRef<TMemo> memo = makeOwned<TMemo>(*form, MemoProperties{});
+        QCOMPARE(qtWidget(*label).parentWidget(), &qtWidget(*form));
+        QCOMPARE(qtWidget(*button).parentWidget(), &qtWidget(*form));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&qtWidget(*form)));
+
+        form.reset();
+
+        QVERIFY(label == nullptr);
+        QVERIFY(button == nullptr);
+        QVERIFY(memo == nullptr);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
     void memoHoldsItsDescribedLinesAsBytesUntilCleared_data()
@@ -241,7 +264,7 @@ private slots:
         TMemo* memo = makeOwned<TMemo>(form, MemoProperties{.bounds = {}, .tabOrder = 0, .visible = false, .lines = views});
 
         QCOMPARE(utf8(memo->text()), text);
-        QVERIFY(!memo->visible());
+        QVERIFY2(qtWidget(form).findChildren<QWidget*>().isEmpty(), "a hidden memo puts nothing on its form");
         memo->clear();
         QVERIFY(memo->text().empty());
     }
@@ -256,7 +279,7 @@ private slots:
         QTest::newRow("the same colour") << QColor(0x12, 0x34, 0x56) << QColor(0x12, 0x34, 0x56) << 1.0;
         QTest::newRow("#777777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
         QTest::newRow("clGreen on white") << QColor(0, 128, 0) << QColor(Qt::white) << 5.14;
-        QTest::newRow("clGreen on the design face") << QColor(0, 128, 0) << QColor::fromRgb(designFace) << 4.51;
+        QTest::newRow("clGreen on the design face") << QColor(0, 128, 0) << qtColour(designFace) << 4.51;
         QTest::newRow("black on a dark grey face") << QColor(Qt::black) << QColor(0x35, 0x35, 0x35) << 1.71;
     }
 
@@ -266,8 +289,9 @@ private slots:
         QFETCH(QColor, face);
         QFETCH(double, ratio);
 
-        QVERIFY2(std::abs(contrastRatio(text, face) - ratio) < 0.01, qPrintable(QString::number(contrastRatio(text, face))));
-        QCOMPARE(contrastRatio(face, text), contrastRatio(text, face));
+        const double reckoned = contrastRatio(rgbOf(text), rgbOf(face));
+        QVERIFY2(std::abs(reckoned - ratio) < 0.01, qPrintable(QString::number(reckoned)));
+        QCOMPARE(contrastRatio(rgbOf(face), rgbOf(text)), reckoned);
     }
 
     // The design's faces replace the desktop's, but never a text colour the form fixes itself.
@@ -278,13 +302,13 @@ private slots:
         properties.font.color = 0x000080;
         QApplication::setPalette(QPalette(QColor(0x35, 0x35, 0x35), QColor(0x35, 0x35, 0x35)));
         TForm form(session_->application(), properties);
-        const QPalette onDark = form.palette();
+        const QPalette onDark = qtWidget(form).palette();
         QApplication::setPalette(QPalette(QColor(Qt::white), QColor(Qt::white)));
         QCoreApplication::processEvents();
-        const QPalette onWhite = form.palette();
+        const QPalette onWhite = qtWidget(form).palette();
         QApplication::setPalette(QPalette());
 
-        QCOMPARE(onDark.color(QPalette::Active, QPalette::Window), QColor::fromRgb(designFace));
+        QCOMPARE(onDark.color(QPalette::Active, QPalette::Window), qtColour(designFace));
         QCOMPARE(onDark.color(QPalette::Active, QPalette::WindowText), maroon);
         QCOMPARE(onWhite.color(QPalette::Active, QPalette::Window), QColor(Qt::white));
         QCOMPARE(onWhite.color(QPalette::Active, QPalette::WindowText), maroon);

@@ -76,13 +76,18 @@ void click(QWidget& widget)
     QTest::mouseClick(&widget, Qt::LeftButton);
 }
 
+void click(const toolkit::TButton& button)
+{
+    click(toolkit::qtWidget(button));
+}
+
 FailedClick clickFailing(toolkit::TButton& button, const std::function<void()>& fail)
 {
     FailedClick failed;
     {
         const ErrorBoxWatch watch;
         button.setOnClick([&](toolkit::TObject*) {
-            button.grabMouse();
+            toolkit::qtWidget(button).grabMouse();
             fail();
             failed.handlerResumed = true;
         });

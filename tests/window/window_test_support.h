@@ -16,6 +16,7 @@
 #include "support/temporary_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
+#include "toolkit/qt/native.h"
 
 class QWidget;
 
@@ -81,6 +82,7 @@ private:
 
 // Clicks a widget in its middle with the left button.
 void click(QWidget& widget);
+void click(const toolkit::TButton& button);
 
 // What came of a click on a button whose handler took the mouse capture and then failed.
 struct FailedClick {
