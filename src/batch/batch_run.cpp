@@ -14,6 +14,7 @@
 #include "batch/failures.h"
 #include "batch/record_conversion.h"
 #include "platform/file_io.h"
+#include "platform/folder_separator.h"
 
 namespace ugf2sgf {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 // first save's EFCreateError.
 void makeSureOfOutputFolder(std::string_view folder)
 {
-    const std::string outputPath = pathInFolder(folder, outputFolder);
+    const std::string outputPath = pathInFolder(folder, outputFolderName);
     if (!platform::folderExists(outputPath)) {
         platform::createFolder(outputPath);
     }
@@ -174,8 +175,10 @@ void runInParallel(std::span<const BatchRecord> records, const std::vector<bool>
 
 std::string outputNameFor(std::string_view inputName)
 {
-    std::string outputName(outputFolder);
-    outputName += '/';
+    std::string outputName = ".";
+    outputName += platform::folderSeparator;
+    outputName += outputFolderName;
+    outputName += platform::folderSeparator;
     outputName += inputName.substr(0, inputName.size() - std::min<std::size_t>(3, inputName.size()));
     outputName += "sgf";
     return outputName;
@@ -187,8 +190,8 @@ std::string pathInFolder(std::string_view folder, std::string_view name)
         return std::string(name);
     }
     std::string path(folder);
-    if (!path.ends_with('/')) {
-        path += '/';
+    if (!platform::isFolderSeparator(path.back())) {
+        path += platform::folderSeparator;
     }
     path += name;
     return path;

@@ -10,13 +10,14 @@ namespace ugf2sgf {
 
 // Output files go to the folder SGF beside their records.
 inline constexpr std::string_view outputFolderName = "SGF";
-inline constexpr std::string_view outputFolder = "./SGF";
 
-// "./SGF/" + the input name less its last three bytes + "sgf": game.ugf gives ./SGF/game.sgf.
-// Output names, as the failures show them, are relative to the record's folder.
+// "./SGF/" + the input name less its last three bytes + "sgf": game.ugf gives ./SGF/game.sgf,
+// joined by the system's separator (.\SGF\game.sgf on Windows). Output names, as the failures
+// show them, are relative to the record's folder.
 std::string outputNameFor(std::string_view inputName);
 
-// A path inside a folder: folder/name, or name alone when the folder is "" or ".".
+// A path inside a folder: folder/name (with the system's separator), or name alone when the
+// folder is "" or ".".
 std::string pathInFolder(std::string_view folder, std::string_view name);
 
 // The encoding of the SGF text written.

@@ -13,7 +13,11 @@ enum class Verdict { record, nameTooLong, notARecord };
 
 Verdict verdictOn(const platform::DirectoryEntry& entry)
 {
-    if (entry.kind != platform::EntryKind::file || entry.name.starts_with('.') || !matchesRecordPattern(entry.name)) {
+    // "*.ugf" as the system's search matches it: where the file system keeps short names, a
+    // short name that matches takes the entry too (game.ugfx as GAME~1.UGF).
+    const bool matched = matchesRecordPattern(entry.name)
+        || (!entry.shortName.empty() && matchesRecordPattern(entry.shortName));
+    if (entry.kind != platform::EntryKind::file || entry.hidden || !matched) {
         return Verdict::notARecord;
     }
     return entry.name.size() > longestRecordName ? Verdict::nameTooLong : Verdict::record;
@@ -27,7 +31,7 @@ std::string openableFolder(std::string_view folder)
 // A folder that a tree scan enters: not hidden, not an output folder, not reached through a link.
 bool isEntered(const platform::DirectoryEntry& entry)
 {
-    return entry.kind == platform::EntryKind::directory && !entry.link && !entry.name.starts_with('.')
+    return entry.kind == platform::EntryKind::directory && !entry.link && !entry.hidden
         && entry.name != outputFolderName;
 }
 

@@ -1,12 +1,12 @@
-#include <iostream>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "cli/headless_run.h"
 #include "platform/process.h"
+#include "platform/program_entry.h"
+#include "platform/standard_streams.h"
 
-int main(int argc, char** argv)
+int ugf2sgf::platform::programMain(std::span<const std::string_view> arguments)
 {
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    return ugf2sgf::runHeadless(arguments, std::cout, std::cerr, ugf2sgf::platform::standardErrorIsTerminal());
+    return runHeadless(arguments, standardOutput(), standardError(), standardErrorIsTerminal());
 }

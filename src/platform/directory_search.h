@@ -15,6 +15,12 @@ struct DirectoryEntry {
     std::string name;  // bare name, as the folder lists it
     EntryKind kind;
     bool link = false;  // a symbolic link, whatever it leads to
+    // Hidden by the system's rule: a name that starts with "." (POSIX); the hidden or the system
+    // attribute (Windows).
+    bool hidden = false;
+    // The short alias that some file systems keep beside a long name (Windows' 8.3 names, which
+    // its wildcard search matches as well as the long name); empty where there is none.
+    std::string shortName = {};
 };
 
 // Lists a folder's entries one at a time, in the order the file system keeps them,

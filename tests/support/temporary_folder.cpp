@@ -1,20 +1,26 @@
 #include "support/temporary_folder.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace ugf2sgf::testing {
 
 TemporaryFolder::TemporaryFolder() : previous_(std::filesystem::current_path())
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ugf2sgf-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    // A name drawn at random that no folder has yet, as mkdtemp makes it, on every system.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        const auto candidate = std::filesystem::temp_directory_path() / ("ugf2sgf-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate)) {
+            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+            path_ = candidate;
+        }
+    }
+    if (path_.empty()) {
         throw std::runtime_error("cannot make a temporary folder");
     }
-    path_ = pattern;
     std::filesystem::current_path(path_);
 }
 

@@ -73,6 +73,7 @@ std::optional<DirectoryEntry> DirectorySearch::next()
             continue;
         }
         DirectoryEntry found{std::string(name), EntryKind::other};
+        found.hidden = name.starts_with('.');
         switch (entry->d_type) {
         case DT_REG: found.kind = EntryKind::file; break;
         case DT_DIR: found.kind = EntryKind::directory; break;

@@ -1,0 +1,118 @@
+#include "platform/directory_search.h"
+
+#include "platform/win32/wide_text.h"
+
+#include <windows.h>
+
+namespace ugf2sgf::platform {
+namespace {
+
+std::error_code systemError(DWORD code)
+{
+    return std::error_code(static_cast<int>(code), std::system_category());
+}
+
+// Symbolic links and junctions; other reparse points (cloud placeholders, deduplicated files)
+// are the files or folders they look like.
+bool isLink(const WIN32_FIND_DATAW& found)
+{
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+        && (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+}  // namespace
+
+// The system's search over "FOLDER\*", with the entry it found first still to hand out.
+class DirectorySearch::Listing {
+public:
+    Listing(HANDLE search, const WIN32_FIND_DATAW& first) : search_(search), found_(first) {}
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing() { ::FindClose(search_); }
+
+    // The next entry found, or nothing with the reason (ERROR_NO_MORE_FILES at the end).
+    const WIN32_FIND_DATAW* next(DWORD& error)
+    {
+        if (firstPending_) {
+            firstPending_ = false;
+            return &found_;
+        }
+        if (!::FindNextFileW(search_, &found_)) {
+            error = ::GetLastError();
+            return nullptr;
+        }
+        return &found_;
+    }
+
+private:
+    HANDLE search_;
+    WIN32_FIND_DATAW found_;
+    bool firstPending_ = true;
+};
+
+DirectorySearch::DirectorySearch(const std::string& folder)
+{
+    std::string pattern = folder.empty() ? std::string(".") : folder;
+    if (pattern.back() != '\\' && pattern.back() != '/') {
+        pattern += '\\';
+    }
+    pattern += '*';
+    const auto widePattern = systemPath(pattern);
+    if (!widePattern) {
+        error_ = systemError(ERROR_NO_UNICODE_TRANSLATION);
+        return;
+    }
+    WIN32_FIND_DATAW first{};
+    // The standard level fills in the short name, which the system's wildcard match also takes.
+    const HANDLE search = ::FindFirstFileExW(widePattern->c_str(), FindExInfoStandard, &first,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        // A drive's empty root lists nothing at all, not even "."; every other folder has "." in it.
+        if (error != ERROR_FILE_NOT_FOUND) {
+            error_ = systemError(error);
+        }
+        return;
+    }
+    listing_ = std::make_unique<Listing>(search, first);
+}
+
+DirectorySearch::DirectorySearch(DirectorySearch&&) noexcept = default;
+DirectorySearch& DirectorySearch::operator=(DirectorySearch&&) noexcept = default;
+DirectorySearch::~DirectorySearch() = default;
+
+std::optional<DirectoryEntry> DirectorySearch::next()
+{
+    while (listing_) {
+        DWORD error = ERROR_NO_MORE_FILES;
+        const WIN32_FIND_DATAW* found = listing_->next(error);
+        if (found == nullptr) {
+            if (error != ERROR_NO_MORE_FILES) {
+                error_ = systemError(error);
+            }
+            listing_.reset();
+            break;
+        }
+        const std::wstring_view wideName = found->cFileName;
+        if (wideName == L"." || wideName == L"..") {
+            continue;
+        }
+        auto name = utf8FromWide(wideName);
+        auto shortName = utf8FromWide(found->cAlternateFileName);
+        if (!name || !shortName) {
+            // Not UTF-16, so no name of ours can stand for it: the entry is left out and the
+            // listing counts as broken, so that the scan reports the folder.
+            error_ = systemError(ERROR_NO_UNICODE_TRANSLATION);
+            continue;
+        }
+        const DWORD attributes = found->dwFileAttributes;
+        DirectoryEntry entry{std::move(*name), (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::directory : EntryKind::file};
+        entry.link = isLink(*found);
+        entry.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+        entry.shortName = std::move(*shortName);
+        return entry;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ugf2sgf::platform

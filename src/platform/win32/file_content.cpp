@@ -1,0 +1,69 @@
+#include "platform/file_content.h"
+
+#include "platform/win32/file_handle.h"
+#include "platform/win32/wide_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace ugf2sgf::platform {
+namespace {
+
+std::error_code lastError()
+{
+    return std::error_code(static_cast<int>(::GetLastError()), std::system_category());
+}
+
+// ReadFile takes at most a DWORD's worth at a time.
+constexpr std::size_t largestRead = std::size_t{1} << 30;
+
+}  // namespace
+
+FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
+{
+    const auto widePath = systemPath(path);
+    if (!widePath) {
+        return {ReadOutcome::cannotOpen, {}, std::error_code(ERROR_NO_UNICODE_TRANSLATION, std::system_category())};
+    }
+    // Others may read the record meanwhile, but not write or delete it: what is read is the file
+    // as it was opened. A folder cannot be opened this way at all.
+    const FileHandle file(::CreateFileW(widePath->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.valid()) {
+        return {ReadOutcome::cannotOpen, {}, lastError()};
+    }
+    // A device that a name stands for (CON, a pipe) is no record.
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+        return {ReadOutcome::cannotOpen, {}, std::make_error_code(std::errc::invalid_argument)};
+    }
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size)) {
+        return {ReadOutcome::cannotOpen, {}, lastError()};
+    }
+    const auto fileSize = static_cast<unsigned long long>(size.QuadPart);
+    if (fileSize > sizeLimit) {
+        return {ReadOutcome::tooLarge, {}, std::make_error_code(std::errc::file_too_large)};
+    }
+
+    FileRead read{ReadOutcome::read, {}, {}};
+    FileContent& content = read.content;
+    // Not cleared first: only the bytes that the reads fill are ever looked at.
+    content.bytes_ = std::make_unique_for_overwrite<char[]>(fileSize);
+    while (content.size_ < fileSize) {
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(fileSize - content.size_, largestRead));
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), content.bytes_.get() + content.size_, wanted, &got, nullptr)) {
+            return {ReadOutcome::cannotOpen, {}, lastError()};
+        }
+        if (got == 0) {
+            // Shorter than its size said, though no one could write it while it was open: the
+            // record was not read whole.
+            return {ReadOutcome::cannotOpen, {}, std::error_code(ERROR_HANDLE_EOF, std::system_category())};
+        }
+        content.size_ += got;
+    }
+    return read;
+}
+
+}  // namespace ugf2sgf::platform

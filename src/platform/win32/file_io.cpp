@@ -1,0 +1,215 @@
+#include "platform/file_io.h"
+
+#include "platform/file_io_test_switch.h"
+#include "platform/win32/open_temporaries.h"
+#include "platform/win32/wide_text.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <array>
+#include <mutex>
+#include <random>
+#include <set>
+#include <utility>
+
+namespace ugf2sgf::platform {
+namespace {
+
+// Every temporary file of a save is named so, in the folder of its output: hidden by its leading
+// dot from our own scans, and known to a later run, which removes those a killed run left.
+constexpr std::string_view temporaryPrefix = ".ugf2sgf-";
+constexpr std::string_view temporarySuffix = ".tmp";
+constexpr int temporaryNameAttempts = 100;
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? std::string(".") : path.substr(0, separator + 1);
+}
+
+std::string joined(const std::string& folder, std::string_view name)
+{
+    std::string path = folder;
+    if (path.back() != '\\' && path.back() != '/') {
+        path += '\\';
+    }
+    path += name;
+    return path;
+}
+
+std::string randomTemporaryName()
+{
+    static constexpr std::string_view characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 random(std::random_device{}() ^ (std::uint64_t{::GetCurrentThreadId()} << 32)
+                                        ^ ::GetTickCount64());
+    std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
+    std::string name(temporaryPrefix);
+    for (int n = 0; n < 8; ++n) {
+        name += characters[pick(random)];
+    }
+    name += temporarySuffix;
+    return name;
+}
+
+// Removes the temporary files that a run ended before its saves were done left in the folder,
+// once per folder and process, before this process makes any of its own there. A temporary file
+// that another run still has open cannot be deleted, and stays.
+void removeStaleTemporaries(const std::string& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::string> cleared;
+    const std::lock_guard lock(mutex);
+    if (!cleared.insert(folder).second) {
+        return;
+    }
+    const auto pattern = systemPath(joined(folder, std::string(temporaryPrefix) + "*" + std::string(temporarySuffix)));
+    if (!pattern) {
+        return;
+    }
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            if (const auto name = utf8FromWide(found.cFileName)) {
+                if (const auto stale = systemPath(joined(folder, *name))) {
+                    ::DeleteFileW(stale->c_str());
+                }
+            }
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+HANDLE handleOf(int fd)
+{
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
+bool writeAll(HANDLE file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), piece, &written, nullptr) || written == 0) {
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<NewFile> NewFile::create(const std::string& path)
+{
+    const auto widePath = systemPath(path);
+    if (!widePath) {
+        return std::nullopt;
+    }
+    // A folder in the way, or a read-only old output, is left alone, as Windows would refuse to
+    // replace it anyway: nothing is written.
+    const DWORD existing = ::GetFileAttributesW(widePath->c_str());
+    const bool found = existing != INVALID_FILE_ATTRIBUTES;
+    if (found && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+        return std::nullopt;
+    }
+    const std::string folder = folderOf(path);
+    removeStaleTemporaries(folder);
+
+    for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt) {
+        std::string temporaryPath = joined(folder, randomTemporaryName());
+        const auto wideTemporary = systemPath(temporaryPath);
+        if (!wideTemporary) {
+            return std::nullopt;
+        }
+        // DELETE access lets the console's handler remove the file while it is open.
+        const HANDLE handle = ::CreateFileW(wideTemporary->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (::GetLastError() == ERROR_FILE_EXISTS) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        TemporaryName named(temporaryPath);
+        const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+        if (fd < 0) {
+            ::CloseHandle(handle);
+            return std::nullopt;
+        }
+        holdOpenTemporary(temporaryPath, handle);
+        return NewFile(fd, path, found, std::move(named));
+    }
+    return std::nullopt;
+}
+
+NewFile::NewFile(int fd, std::string path, bool replacesOldFile, TemporaryName named)
+    : fd_(fd), path_(std::move(path)), replacesOldFile_(replacesOldFile), named_(std::move(named))
+{
+}
+
+NewFile::NewFile(NewFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      replacesOldFile_(other.replacesOldFile_),
+      named_(std::move(other.named_)),
+      failed_(other.failed_)
+{
+}
+
+NewFile::~NewFile()
+{
+    if (fd_ >= 0) {
+        letGoOfOpenTemporary(named_.path());
+        ::_close(fd_);
+    }
+    // named_ then deletes the temporary file, closed now.
+}
+
+bool NewFile::write(std::string_view bytes)
+{
+    if (!failed_ && !writeAll(handleOf(fd_), bytes)) {
+        failed_ = true;
+    }
+    return !failed_;
+}
+
+WriteOutcome NewFile::commit()
+{
+    letGoOfOpenTemporary(named_.path());
+    const bool closed = ::_close(std::exchange(fd_, -1)) == 0;
+    if (failed_ || !closed) {
+        return WriteOutcome::shortWrite;
+    }
+    // MOVEFILE_REPLACE_EXISTING replaces the old output in one step; a read-only one, or one that
+    // another program holds open, is refused.
+    return named_.renameTo(path_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
+}
+
+// Windows has no unnamed files: every save goes through a named temporary file.
+void actAsWithoutUnnamedFiles(bool) {}
+
+bool folderExists(const std::string& path)
+{
+    const auto widePath = systemPath(path);
+    if (!widePath) {
+        return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(widePath->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void createFolder(const std::string& path)
+{
+    if (const auto widePath = systemPath(path)) {
+        ::CreateDirectoryW(widePath->c_str(), nullptr);
+    }
+}
+
+}  // namespace ugf2sgf::platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The temporary files of saves under way, which the console's Ctrl+C, Ctrl+Break and close
+// remove before the process ends (platform/temporary_name.h keeps the table).
+namespace ugf2sgf::platform {
+
+// While its handle is open, a temporary file is removed through the handle (opened with DELETE
+// access): the system refuses to delete by name a file that is open without delete sharing.
+void holdOpenTemporary(const std::string& path, HANDLE handle);
+
+// Before the handle closes: from then on the file is removed by its name.
+void letGoOfOpenTemporary(const std::string& path);
+
+}  // namespace ugf2sgf::platform

@@ -1,0 +1,147 @@
+#include "platform/temporary_name.h"
+
+#include "platform/win32/open_temporaries.h"
+#include "platform/win32/wide_text.h"
+
+#include <windows.h>
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace ugf2sgf::platform {
+namespace {
+
+struct Temporary {
+    bool used = false;
+    std::string path;
+    std::wstring systemPath;
+    HANDLE openHandle = nullptr;
+};
+
+// Unlike a POSIX signal handler, the console's control handler runs on a thread of its own and
+// may lock.
+std::mutex temporariesMutex;
+std::vector<Temporary> temporaries;  // guarded by temporariesMutex; a slot is an index here
+
+BOOL WINAPI removeTemporariesAndEnd(DWORD event)
+{
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT: break;
+    default: return FALSE;
+    }
+    // Kept locked to the end: no save may start or finish its temporary meanwhile.
+    temporariesMutex.lock();
+    for (const Temporary& temporary : temporaries) {
+        if (!temporary.used) {
+            continue;
+        }
+        if (temporary.openHandle != nullptr) {
+            FILE_DISPOSITION_INFO disposition{};
+            disposition.DeleteFile = TRUE;
+            ::SetFileInformationByHandle(temporary.openHandle, FileDispositionInfo, &disposition, sizeof disposition);
+        } else {
+            ::DeleteFileW(temporary.systemPath.c_str());
+        }
+    }
+    // As the system's own handler would end it.
+    ::ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+int claimSlot(const std::string& path)
+{
+    static std::once_flag handlerInstalled;
+    std::call_once(handlerInstalled, [] { ::SetConsoleCtrlHandler(removeTemporariesAndEnd, TRUE); });
+    const std::lock_guard lock(temporariesMutex);
+    std::size_t slot = 0;
+    while (slot < temporaries.size() && temporaries[slot].used) {
+        ++slot;
+    }
+    if (slot == temporaries.size()) {
+        temporaries.emplace_back();
+    }
+    temporaries[slot] = Temporary{true, path, systemPath(path).value_or(std::wstring()), nullptr};
+    return static_cast<int>(slot);
+}
+
+void freeSlot(int slot)
+{
+    if (slot >= 0) {
+        const std::lock_guard lock(temporariesMutex);
+        temporaries[static_cast<std::size_t>(slot)] = Temporary{};
+    }
+}
+
+void setOpenHandle(const std::string& path, HANDLE handle)
+{
+    const std::lock_guard lock(temporariesMutex);
+    for (Temporary& temporary : temporaries) {
+        if (temporary.used && temporary.path == path) {
+            temporary.openHandle = handle;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void holdOpenTemporary(const std::string& path, HANDLE handle)
+{
+    setOpenHandle(path, handle);
+}
+
+void letGoOfOpenTemporary(const std::string& path)
+{
+    setOpenHandle(path, nullptr);
+}
+
+TemporaryName::TemporaryName(std::string path) : path_(std::move(path)), slot_(claimSlot(path_)) {}
+
+TemporaryName::TemporaryName(TemporaryName&& other) noexcept
+    : path_(std::exchange(other.path_, {})), slot_(std::exchange(other.slot_, -1))
+{
+}
+
+TemporaryName& TemporaryName::operator=(TemporaryName&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        path_ = std::exchange(other.path_, {});
+        slot_ = std::exchange(other.slot_, -1);
+    }
+    return *this;
+}
+
+TemporaryName::~TemporaryName()
+{
+    release();
+}
+
+void TemporaryName::release()
+{
+    if (!path_.empty()) {
+        if (const auto wide = systemPath(path_)) {
+            ::DeleteFileW(wide->c_str());
+        }
+        path_.clear();
+    }
+    freeSlot(std::exchange(slot_, -1));
+}
+
+bool TemporaryName::renameTo(const std::string& target)
+{
+    const auto from = systemPath(path_);
+    const auto to = systemPath(target);
+    if (!from || !to || !::MoveFileExW(from->c_str(), to->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return false;
+    }
+    path_.clear();
+    freeSlot(std::exchange(slot_, -1));
+    return true;
+}
+
+}  // namespace ugf2sgf::platform

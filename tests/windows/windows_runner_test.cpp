@@ -1,0 +1,320 @@
+// ugf2sgf-cli's batch on the Win32 side of the platform: the system's scan, names in UTF-16, the
+// save through a temporary file, the output names with backslashes, the UTF-8 output's edge bytes
+// and a large tree. RunnerRun under wine here.
+#include "cli/headless_run.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/file_table.h"
+#include "conversion/code_page_932_to_utf8_table.h"
+#include "conversion/convert_record.h"
+#include "support/temporary_folder.h"
+
+namespace ugf2sgf {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunnerRun {
+    explicit RunnerRun(std::vector<std::string_view> arguments) { exitCode = runHeadless(arguments, out, err); }
+    std::ostringstream out;
+    std::ostringstream err;
+    int exitCode = -1;
+};
+
+fs::path utf8Path(std::string_view utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+void addAttributes(const fs::path& path, DWORD attributes)
+{
+    const DWORD before = ::GetFileAttributesW(path.c_str());
+    ASSERT_NE(before, INVALID_FILE_ATTRIBUTES) << path;
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), before | attributes)) << path;
+    ASSERT_EQ(::GetFileAttributesW(path.c_str()) & attributes, attributes) << path << ": the attribute did not hold";
+}
+
+// A handle that another program would hold: open with no sharing, so that no one else may open
+// the file, rename over it or delete it while it lives.
+class HeldOpen {
+public:
+    explicit HeldOpen(const fs::path& path)
+        : handle_(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr))
+    {
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    ~HeldOpen()
+    {
+        if (held()) {
+            ::CloseHandle(handle_);
+        }
+    }
+    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+std::set<std::string> scannedNames()
+{
+    auto table = std::make_unique<FileTableArray>();
+    const std::int32_t count = scanInputs(".", *table);
+    std::set<std::string> names;
+    for (std::int32_t n = 0; n < count; ++n) {
+        names.emplace(nameInSlot((*table)[static_cast<std::size_t>(n)]));
+    }
+    return names;
+}
+
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace(name.begin(), name.end());
+    }
+    return names;
+}
+
+// What the system's own search for "*.ugf" yields, filtered as the original filtered it: no
+// hidden or system files, no folders.
+std::set<std::string> systemSearchForRecords()
+{
+    std::set<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(L"*.ugf", &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY)) == 0) {
+            const std::u8string name = fs::path(found.cFileName).u8string();
+            names.emplace(name.begin(), name.end());
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+std::wstring shortNameOf(const fs::path& path)
+{
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    ::FindClose(search);
+    return found.cAlternateFileName;
+}
+
+constexpr std::string_view record = "PlayerB=\x83\x5C\x83\x5D\nPlayerW=Sato\n";
+
+TEST(WindowsScan, TakesRecordsInAnyLetterCaseAndPassesOverHiddenSystemFilesAndFolders)
+{
+    testing::TemporaryFolder folder;
+    for (const char* name : {"a.ugf", "B.UGF", "c.Ugf", "hidden.ugf", "system.ugf", "readonly.ugf", "archive.ugf", "notes.txt"}) {
+        testing::writeFile(name, record);
+    }
+    fs::create_directory("folder.ugf");
+    addAttributes("hidden.ugf", FILE_ATTRIBUTE_HIDDEN);
+    addAttributes("system.ugf", FILE_ATTRIBUTE_SYSTEM);
+    addAttributes("readonly.ugf", FILE_ATTRIBUTE_READONLY);
+    addAttributes("archive.ugf", FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(scannedNames(), (std::set<std::string>{"B.UGF", "a.ugf", "archive.ugf", "c.Ugf", "readonly.ugf"}));
+    ::SetFileAttributesW(L"readonly.ugf", FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(WindowsScan, TakesWhatTheSystemsSearchForStarDotUgfYields)
+{
+    testing::TemporaryFolder folder;
+    for (const std::string_view name : {"game.ugfx", "x.ugf.txt", "a.b.ugf", "long name with spaces.UGF", "棋譜.ugf",
+                                        "game.ug", "ugf", "game.ugf~", "GAME2.UGFX"}) {
+        testing::writeFile(utf8Path(name), record);
+    }
+    testing::writeFile("hidden.ugf", record);
+    addAttributes("hidden.ugf", FILE_ATTRIBUTE_HIDDEN);
+    const std::set<std::string> system = systemSearchForRecords();
+    EXPECT_TRUE(system.contains("棋譜.ugf"));
+    EXPECT_EQ(scannedNames(), system);
+}
+
+TEST(WindowsScan, MatchesAShortNameAndNamesTheOutputFromTheLongOne)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("game.ugfx", record);
+    const std::wstring shortName = shortNameOf("game.ugfx");
+    if (shortName.empty()) {
+        GTEST_SKIP() << "this file system keeps no 8.3 names";
+    }
+    EXPECT_EQ(scannedNames(), std::set<std::string>{"game.ugfx"}) << fs::path(shortName).string();
+    const RunnerRun run({});
+    EXPECT_EQ(run.exitCode, 0) << run.err.str();
+    EXPECT_EQ(namesIn("SGF"), std::set<std::string>{"game.usgf"});
+}
+
+TEST(WindowsNames, RecordsAndFoldersNamedOutsideAsciiKeepTheirNames)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directories(utf8Path("対局/二〇二〇年"));
+    testing::writeFile(utf8Path("対局/二〇二〇年/棋譜 第1局.ugf"), record);
+    testing::writeFile(utf8Path("対局/本因坊戦.UGF"), record);
+    const RunnerRun run({"対局"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.str();
+    EXPECT_EQ(run.out.str(), "UGF Count = 1\nUGF ==> SGF OK\n");
+    EXPECT_EQ(namesIn(utf8Path("対局/SGF")), std::set<std::string>{"本因坊戦.sgf"});
+
+    const RunnerRun tree({"-r", "--utf8", "対局"});
+    EXPECT_EQ(tree.exitCode, 0) << tree.err.str();
+    EXPECT_EQ(namesIn(utf8Path("対局/二〇二〇年/SGF")), std::set<std::string>{"棋譜 第1局.sgf"});
+    EXPECT_EQ(testing::readFile(utf8Path("対局/二〇二〇年/SGF/棋譜 第1局.sgf")),
+              "(;GM[1]FF[4]CA[UTF-8]SZ[19]\r\nPB[ソゾ]\r\nPW[Sato]\r\n)");
+}
+
+TEST(WindowsNames, FailuresNameTheOutputWithBackslashesAndTheRecordInUtf8)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directories(utf8Path("対局/秋"));
+    testing::writeFile(utf8Path("対局/秋/棋譜.ugf"), record);
+    fs::create_directories(utf8Path("対局/秋/SGF/棋譜.sgf"));
+    const RunnerRun tree({"-r", "対局"});
+    EXPECT_EQ(tree.exitCode, 1);
+    EXPECT_EQ(tree.err.str(), "対局\\秋\\棋譜.ugf: ﾌｧｲﾙ .\\SGF\\棋譜.sgf を作成できません.\n");
+
+    fs::current_path(utf8Path("対局/秋"));
+    const RunnerRun one({});
+    EXPECT_EQ(one.exitCode, 1);
+    EXPECT_EQ(one.err.str(), "ﾌｧｲﾙ .\\SGF\\棋譜.sgf を作成できません.\n");
+}
+
+TEST(WindowsSave, ReplacesAnOldOutputWholeAndLeavesNoOtherFile)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("a.ugf", record);
+    fs::create_directory("SGF");
+    testing::writeFile("SGF/a.sgf", std::string(5000, 'o'));
+    const RunnerRun run({"--utf8"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.str();
+    EXPECT_EQ(testing::readFile("SGF/a.sgf"), "(;GM[1]FF[4]CA[UTF-8]SZ[19]\r\nPB[ソゾ]\r\nPW[Sato]\r\n)");
+    EXPECT_EQ(namesIn("SGF"), std::set<std::string>{"a.sgf"});
+}
+
+// A read-only old output, one that another program holds open and a folder in its place are all
+// refused as the output that cannot be created; the old one stays as it was and no temporary
+// file is left.
+TEST(WindowsSave, RefusesAnOutputItCannotReplaceAndKeepsTheOldOne)
+{
+    enum class InTheWay { readOnlyFile, fileHeldOpen, folder };
+    for (const InTheWay inTheWay : {InTheWay::readOnlyFile, InTheWay::fileHeldOpen, InTheWay::folder}) {
+        SCOPED_TRACE(static_cast<int>(inTheWay));
+        testing::TemporaryFolder folder;
+        testing::writeFile("a.ugf", record);
+        fs::create_directory("SGF");
+        std::unique_ptr<HeldOpen> held;
+        if (inTheWay == InTheWay::folder) {
+            fs::create_directory("SGF/a.sgf");
+        } else {
+            testing::writeFile("SGF/a.sgf", "old");
+        }
+        if (inTheWay == InTheWay::readOnlyFile) {
+            addAttributes("SGF/a.sgf", FILE_ATTRIBUTE_READONLY);
+        }
+        if (inTheWay == InTheWay::fileHeldOpen) {
+            held = std::make_unique<HeldOpen>("SGF/a.sgf");
+            ASSERT_TRUE(held->held());
+        }
+        const RunnerRun run({});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out.str(), "UGF Count = 1\n");
+        EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ .\\SGF\\a.sgf を作成できません.\n");
+        held.reset();
+        if (inTheWay != InTheWay::folder) {
+            EXPECT_EQ(testing::readFile("SGF/a.sgf"), "old");
+        }
+        EXPECT_EQ(namesIn("SGF"), std::set<std::string>{"a.sgf"});
+        ::SetFileAttributesW(L"SGF\\a.sgf", FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST(WindowsSave, ALaterRunRemovesTheTemporaryFilesAnEndedRunLeft)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("a.ugf", record);
+    fs::create_directory("SGF");
+    testing::writeFile("SGF/.ugf2sgf-Zq3kP0aB.tmp", "half an output");
+    testing::writeFile("SGF/.ugf2sgf-InUse000.tmp", "another run's save under way");
+    testing::writeFile("SGF/.ugf2sgf-notes.txt", "mine");
+    const HeldOpen inUse("SGF/.ugf2sgf-InUse000.tmp");
+    ASSERT_TRUE(inUse.held());
+    const RunnerRun run({});
+    EXPECT_EQ(run.exitCode, 0) << run.err.str();
+    EXPECT_EQ(namesIn("SGF"), (std::set<std::string>{".ugf2sgf-InUse000.tmp", ".ugf2sgf-notes.txt", "a.sgf"}));
+}
+
+TEST(WindowsRead, FailsToOpenARecordThatAnotherProgramHoldsOpen)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("a.ugf", record);
+    const HeldOpen held("a.ugf");
+    ASSERT_TRUE(held.held());
+    const RunnerRun run({});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ a.ugf は開けません.\n");
+}
+
+// The system's code page 932 conversion maps 0x80 to U+0080 and refuses the pairs it does not
+// define; the UTF-8 output is nonetheless the default output transcoded by the conversion's own
+// table, U+FFFD for each byte or pair that code page 932 does not define.
+TEST(WindowsUtf8, EdgeBytesComeOutAsTheTableGivesThem)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("a.ugf", "PlayerB=edge \x80|\xA0|\xFD|\xFE|\xFF|\x85\x40|\xEB\xA0|\xF0\x40|\xFA\x40|\x87\x40|"
+                                "\xA1\xDF|\x83\x5C\nPlayerW=end \x81");
+    ASSERT_EQ(RunnerRun({}).exitCode, 0);
+    const std::string codePage932 = testing::readFile("SGF/a.sgf");
+    ASSERT_EQ(RunnerRun({"--utf8"}).exitCode, 0);
+    std::string expected = "(;GM[1]FF[4]CA[UTF-8]SZ[19]\r\n";
+    CodePage932ToUtf8Table table;
+    table.transcode(std::string_view(codePage932).substr(sgfOpening.size()), expected);
+    table.finish(expected);
+    EXPECT_EQ(testing::readFile("SGF/a.sgf"), expected);
+    EXPECT_NE(expected.find("PB[edge \xEF\xBF\xBD|\xEF\xBF\xBD|"), std::string::npos) << expected;
+}
+
+TEST(WindowsTree, ConvertsFifteenHundredRecordsOnTwoThreads)
+{
+    testing::TemporaryFolder folder;
+    constexpr int folders = 30;
+    constexpr int recordsPerFolder = 50;
+    for (int f = 0; f < folders; ++f) {
+        const fs::path games = fs::path("archive") / ("club" + std::to_string(f));
+        fs::create_directories(games);
+        for (int r = 0; r < recordsPerFolder; ++r) {
+            testing::writeFile(games / ("game" + std::to_string(r) + ".ugf"),
+                               "PlayerB=B" + std::to_string(f) + "\nPlayerW=W" + std::to_string(r) + "\n");
+        }
+    }
+    const RunnerRun run({"-r", "-j", "2", "archive"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.str();
+    EXPECT_EQ(run.out.str(), "UGF Count = 1500\nUGF ==> SGF: 1500 converted, 0 failed, 0 passed over\n");
+    EXPECT_EQ(run.err.str(), "");
+    for (int f = 0; f < folders; ++f) {
+        const fs::path outputs = fs::path("archive") / ("club" + std::to_string(f)) / "SGF";
+        ASSERT_EQ(namesIn(outputs).size(), static_cast<std::size_t>(recordsPerFolder)) << outputs;
+        EXPECT_EQ(testing::readFile(outputs / "game7.sgf"),
+                  "(;GM[1]FF[1]SZ[19]\r\nPB[B" + std::to_string(f) + "]\r\nPW[W7]\r\n)");
+    }
+}
+
+}  // namespace
+}  // namespace ugf2sgf
