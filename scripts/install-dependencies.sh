@@ -34,8 +34,11 @@ fi
 if [ "$level" = all ]; then
   # The clang and sanitizer builds; the page for the browser (emscripten, whose optimiser needs
   # Debian's acorn) and its test in headless Chromium.
-  packages+=(clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix)
+  packages+=(clang libclang-rt-14-dev)
   packages+=(emscripten node-acorn chromium)
+  # The Windows runner, cross-built with MinGW-w64 (its posix flavour, and GoogleTest's sources
+  # for its tests) and run under wine.
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64)
 fi
 if [ "$level" = bench ]; then
   packages+=(libbenchmark-dev)

@@ -3,7 +3,8 @@
 #   scripts/test.sh         one build (RelWithDebInfo), a few minutes
 #   scripts/test.sh --all   as CI does: that build; Debug under the address and undefined-behaviour
 #                           sanitizers; Release with Debian's hardening flags, followed by the
-#                           Debian package and its check; and clang
+#                           Debian package and its check; clang; the page for the browser;
+#                           and the Windows build under wine
 # It first installs what is missing. Every build here treats warnings as errors, and a missing
 # SGF reader fails the tests, since the install step brings GNU Go and Sabaki's parser.
 set -euo pipefail
@@ -45,3 +46,6 @@ build_and_test build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILE
 
 # The page for the browser, against the runner's outputs.
 scripts/test-web.sh
+
+# ugf2sgf-cli.exe and its tests under wine, against the runner's outputs.
+scripts/test-windows.sh

@@ -6,8 +6,8 @@
 
 namespace ugf2sgf::platform {
 
-// Transcodes code page 932 text to UTF-8 with the C library's iconv, character by character as
-// the record is split everywhere else: a lead byte (0x81-0x9F, 0xE0-0xFC) and the byte after it
+// Transcodes code page 932 text to UTF-8 with the system's conversion (the C library's iconv;
+// MultiByteToWideChar on Windows), character by character as the record is split everywhere else: a lead byte (0x81-0x9F, 0xE0-0xFC) and the byte after it
 // are one character, every other byte is one. A pair that code page 932 does not define, the
 // bytes 0x80, 0xA0 and 0xFD-0xFF, and a lead byte that ends the text each become one U+FFFD.
 // The text may come in pieces of any size: a lead byte that ends a piece is kept and paired with

@@ -11,8 +11,9 @@ namespace ugf2sgf::platform {
 struct FileRead;
 
 // The bytes of a regular file, read once with plain reads into memory of their own that is not
-// cleared first. A file that another program shortens while it is read gives the bytes it still
-// had; one that grows gives the bytes it had when it was opened.
+// cleared first. On POSIX, a file that another program shortens while it is read gives the bytes
+// it still had; one that grows gives the bytes it had when it was opened. On Windows no other
+// program may write the file while it is open, and one read short of its size cannot be opened.
 class FileContent {
 public:
     std::string_view bytes() const noexcept { return {bytes_.get(), size_}; }

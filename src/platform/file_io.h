@@ -23,6 +23,11 @@ enum class WriteOutcome { written, cannotCreate, shortWrite };
 // setuid, setgid and sticky bits), otherwise 0666 less the umask (or what the folder's default
 // ACL gives). A link at path is never followed: the new file replaces the link itself and its
 // target is left as it was. Each NewFile is used by one thread; several may be saved at once.
+//
+// On Windows, which has no unnamed files, the file is ".ugf2sgf-XXXXXXXX.tmp" in path's folder,
+// put in place by MoveFileExW; Ctrl+C, Ctrl+Break or closing the console removes it, and a later
+// run removes those that a killed process left, once per folder before its first save there.
+// A read-only old file, or one that another program holds open, cannot be replaced.
 class NewFile {
 public:
     // Starts the file, or returns nothing when it cannot be created (a read-only old file, a

@@ -7,7 +7,8 @@ namespace ugf2sgf::platform {
 // at least 1.
 unsigned processorsAvailable();
 
-// True when standard error is a terminal, where a line may be redrawn in place.
+// True when standard error is a terminal (a console on Windows), where a line may be redrawn in
+// place.
 bool standardErrorIsTerminal();
 
 }  // namespace ugf2sgf::platform

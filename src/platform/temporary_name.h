@@ -13,7 +13,9 @@ namespace ugf2sgf::platform {
 // (relative paths from the working directory, which the tool never changes), then ends the
 // process by the same signal. A signal the process ignores or handles itself is left so. When
 // the table is full (more saves at once than it holds), a path is still removed by the
-// destructor but not on a signal.
+// destructor but not on a signal. On Windows the console's control handler (Ctrl+C, Ctrl+Break,
+// the console closed) takes the signals' place; it runs on a thread of its own and its table has
+// no limit.
 class TemporaryName {
 public:
     TemporaryName() = default;

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds ugf2sgf-cli.exe and its tests with the windows preset (Debian's MinGW-w64) and runs the
+# tests under wine, in the build folder's own wine prefix; then runs the .exe under wine and the
+# Linux runner side by side on copies of examples/, under their own names and under Japanese
+# ones, with failures among them, in both encodings, one folder and -r: outputs, standard output,
+# exit codes and messages must be the same, byte for byte, the messages with the system's
+# separator (".\SGF\a.sgf" for "./SGF/a.sgf").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-dependencies.sh all
+
+cmake --preset windows -DUGF2SGF_WERROR=ON >/dev/null
+cmake --build build-windows -j2
+ctest --test-dir build-windows --output-on-failure -j2
+
+cmake -S . -B build-windows-native -G Ninja -DUGF2SGF_WINDOW=OFF -DUGF2SGF_TESTS=OFF -DUGF2SGF_WERROR=ON >/dev/null
+cmake --build build-windows-native --target ugf2sgf-cli
+
+linux_runner=$PWD/build-windows-native/src/cli/ugf2sgf-cli
+windows_runner=$PWD/build-windows/src/cli/ugf2sgf-cli.exe
+wine_run=$PWD/scripts/wine-run.sh
+export WINEPREFIX=$PWD/build-windows/wineprefix
+objdump_dlls=$(x86_64-w64-mingw32-objdump -p "$windows_runner" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+echo "ugf2sgf-cli.exe imports: $objdump_dlls"
+for dll in $objdump_dlls; do
+  case $dll in
+    kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | shell32.dll) ;;
+    *) echo "ugf2sgf-cli.exe imports $dll, which is not Windows' own" >&2; exit 1 ;;
+  esac
+done
+
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+
+# The records: the examples under their own names, again under Japanese ones in a folder with a
+# Japanese name below them, and a record whose output has a folder in its place.
+make_records() {
+  local top=$1
+  mkdir -p "$top/対局 二〇二〇" "$top/failing"
+  cp examples/*.ugf "$top/"
+  local n=1
+  for record in examples/*.ugf; do
+    cp "$record" "$top/対局 二〇二〇/棋譜 第${n}局.ugf"
+    n=$((n + 1))
+  done
+  cp examples/club-ladder-game.ugf "$top/failing/読めない.ugf"
+  mkdir -p "$top/failing/SGF/読めない.sgf"
+}
+
+failures=0
+# Runs both runners in a fresh copy each with the arguments given, inside FOLDER of the copy.
+compare() {
+  local folder=$1
+  shift
+  local side
+  for side in linux windows; do
+    rm -rf "$work/$side"
+    make_records "$work/$side"
+    (
+      cd "$work/$side/$folder"
+      set +e
+      if [ $side = linux ]; then
+        "$linux_runner" "$@" >"$work/$side.out" 2>"$work/$side.err"
+      else
+        "$wine_run" "$windows_runner" "$@" >"$work/$side.out" 2>"$work/$side.err"
+      fi
+      echo $? >"$work/$side.code"
+    )
+  done
+  # The same messages, with the system's separator.
+  tr '/' '\\' <"$work/linux.err" >"$work/linux.err.windows"
+  local what="in $folder: ugf2sgf-cli $*"
+  if ! cmp -s "$work/linux.out" "$work/windows.out"; then
+    echo "FAIL $what: standard output differs"; diff "$work/linux.out" "$work/windows.out" || true; failures=$((failures + 1))
+  elif ! cmp -s "$work/linux.err.windows" "$work/windows.err"; then
+    echo "FAIL $what: messages differ"; diff "$work/linux.err.windows" "$work/windows.err" || true; failures=$((failures + 1))
+  elif ! cmp -s "$work/linux.code" "$work/windows.code"; then
+    echo "FAIL $what: exit codes $(cat "$work/linux.code") and $(cat "$work/windows.code")"; failures=$((failures + 1))
+  elif ! diff -r "$work/linux" "$work/windows" >/dev/null; then
+    echo "FAIL $what: outputs differ"; diff -r "$work/linux" "$work/windows" | head; failures=$((failures + 1))
+  else
+    echo "same: $what (exit code $(cat "$work/linux.code"), $(find "$work/windows" -name '*.sgf' -type f | wc -l) outputs)"
+  fi
+}
+
+for encoding in "" --utf8; do
+  compare . $encoding
+  compare "対局 二〇二〇" $encoding
+  compare failing $encoding
+  compare . -r $encoding
+  compare . -r -j 1 $encoding
+done
+
+# The read-only old output: Linux refuses a file without write permission, and wine shows such a
+# file with the read-only attribute. One record alone, as the run stops at its first failure and
+# the two systems list a folder in orders of their own.
+for side in linux windows; do
+  rm -rf "$work/$side"
+  mkdir -p "$work/$side/SGF"
+  cp examples/club-ladder-game.ugf "$work/$side/"
+  printf 'old' >"$work/$side/SGF/club-ladder-game.sgf"
+  chmod a-w "$work/$side/SGF/club-ladder-game.sgf"
+done
+(cd "$work/linux" && code=0 && { "$linux_runner" >"$work/linux.out" 2>"$work/linux.err" || code=$?; } && echo $code >"$work/linux.code")
+(cd "$work/windows" && code=0 && { "$wine_run" "$windows_runner" >"$work/windows.out" 2>"$work/windows.err" || code=$?; } && echo $code >"$work/windows.code")
+tr '/' '\\' <"$work/linux.err" >"$work/linux.err.windows"
+if cmp -s "$work/linux.err.windows" "$work/windows.err" && cmp -s "$work/linux.code" "$work/windows.code" \
+  && diff -r "$work/linux" "$work/windows" >/dev/null; then
+  echo "same: a read-only old output ($(cat "$work/windows.err"))"
+else
+  echo "FAIL a read-only old output"; diff "$work/linux.err.windows" "$work/windows.err" || true; failures=$((failures + 1))
+fi
+
+if [ $failures -gt 0 ]; then
+  echo "$failures comparisons of ugf2sgf-cli.exe with the Linux runner failed" >&2
+  exit 1
+fi
+echo "ugf2sgf-cli.exe under wine: every comparison with the Linux runner the same"
