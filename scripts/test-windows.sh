@@ -84,8 +84,11 @@ compare() {
   fi
 }
 
+compare . --help
+compare . --version
 for encoding in "" --utf8; do
   compare . $encoding
+  compare . $encoding "対局 二〇二〇"
   compare "対局 二〇二〇" $encoding
   compare failing $encoding
   compare . -r $encoding
