@@ -115,6 +115,26 @@ else
   echo "FAIL a read-only old output"; diff "$work/linux.err.windows" "$work/windows.err" || true; failures=$((failures + 1))
 fi
 
+# Ctrl+C in the middle of a save (wine gives SIGINT to the console's control handler): the
+# temporary file is removed and the old output, if any, is left as it was.
+rm -rf "$work/interrupted" && mkdir -p "$work/interrupted"
+{ printf '[Header]\nPlayerB=x\n[Data]\n'; yes 'PD,B1,0' | head -n 12000000 || true; } >"$work/interrupted/large.ugf"
+(cd "$work/interrupted" && exec "$wine_run" "$windows_runner" >/dev/null 2>&1) &
+runner=$!
+for _ in $(seq 1 300); do
+  ls "$work/interrupted/SGF/".ugf2sgf-*.tmp >/dev/null 2>&1 && break
+  sleep 0.1
+done
+kill -INT "$(pgrep -f "^$windows_runner" | head -1)" 2>/dev/null || true
+code=0
+wait $runner || code=$?
+left=$(find "$work/interrupted/SGF" -name '.ugf2sgf-*' | wc -l)
+if [ "$left" -ne 0 ] || { [ $code -ne 0 ] && [ -e "$work/interrupted/SGF/large.sgf" ]; }; then
+  echo "FAIL Ctrl+C during a save: exit code $code, $left temporary files left"; failures=$((failures + 1))
+else
+  echo "Ctrl+C during a save: no temporary file left (exit code $code)"
+fi
+
 if [ $failures -gt 0 ]; then
   echo "$failures comparisons of ugf2sgf-cli.exe with the Linux runner failed" >&2
   exit 1
