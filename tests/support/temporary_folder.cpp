@@ -29,9 +29,11 @@ TemporaryFolder::~TemporaryFolder()
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
     // Give back write permission that a test took away, so that everything can be removed.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-        if (!entry.is_symlink()) {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+    // Stepped without throwing: a destructor must not, whatever a test left behind.
+    for (std::filesystem::recursive_directory_iterator entry(path_, ignored), end; entry != end;
+         entry.increment(ignored)) {
+        if (!entry->is_symlink()) {
+            std::filesystem::permissions(entry->path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, ignored);
         }
     }

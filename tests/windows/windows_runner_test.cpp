@@ -17,6 +17,7 @@
 #include "batch/file_table.h"
 #include "conversion/code_page_932_to_utf8_table.h"
 #include "conversion/convert_record.h"
+#include "platform/win32/wide_text.h"
 #include "support/temporary_folder.h"
 
 namespace ugf2sgf {
@@ -195,6 +196,42 @@ TEST(WindowsNames, FailuresNameTheOutputWithBackslashesAndTheRecordInUtf8)
     const RunnerRun one({});
     EXPECT_EQ(one.exitCode, 1);
     EXPECT_EQ(one.err.str(), "ﾌｧｲﾙ .\\SGF\\棋譜.sgf を作成できません.\n");
+}
+
+TEST(WindowsNames, TextThatIsNotUtf16OrUtf8IsRefusedNotAltered)
+{
+    EXPECT_EQ(platform::utf8FromWide(L"棋譜 第1局.ugf"), std::optional<std::string>("棋譜 第1局.ugf"));
+    EXPECT_EQ(platform::wideFromUtf8("棋譜 第1局.ugf"), std::optional<std::wstring>(L"棋譜 第1局.ugf"));
+    EXPECT_EQ(platform::utf8FromWide(std::wstring(L"a") + wchar_t(0xD800) + L".ugf"), std::nullopt);
+    EXPECT_EQ(platform::utf8FromWide(std::wstring(L"a") + wchar_t(0xDC00)), std::nullopt);
+    EXPECT_EQ(platform::wideFromUtf8("a\x83\x5C.ugf"), std::nullopt);
+    EXPECT_EQ(platform::utf8FromWide(L"\U0001F600"), std::optional<std::string>("\xF0\x9F\x98\x80"));
+}
+
+// Windows' paths stop at MAX_PATH (260) unless given whole with the "\\?\" prefix: a tree deeper
+// than that converts all the same.
+TEST(WindowsNames, RecordsDeeperThanMaxPathConvert)
+{
+    testing::TemporaryFolder folder;
+    fs::path deep = "archive";
+    for (int level = 0; level < 6; ++level) {
+        deep /= std::string(50, static_cast<char>('a' + level));
+    }
+    const fs::path whole = L"\\\\?\\" + fs::absolute(deep).wstring();
+    fs::create_directories(whole);
+    testing::writeFile(whole / "game.ugf", record);
+    ASSERT_GT(fs::absolute(deep / "SGF" / "game.sgf").wstring().size(), std::size_t{MAX_PATH});
+    const RunnerRun run({"-r", "archive"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.str();
+    EXPECT_EQ(run.out.str(), "UGF Count = 1\nUGF ==> SGF: 1 converted, 0 failed, 0 passed over\n");
+    EXPECT_TRUE(fs::exists(whole / "SGF" / "game.sgf"));
+    // Removed here with the system's calls, level by level, which take the long path.
+    ::DeleteFileW((whole / "SGF" / "game.sgf").c_str());
+    ::RemoveDirectoryW((whole / "SGF").c_str());
+    ::DeleteFileW((whole / "game.ugf").c_str());
+    for (fs::path level = whole; level.filename() != "archive"; level = level.parent_path()) {
+        ::RemoveDirectoryW(level.c_str());
+    }
 }
 
 TEST(WindowsSave, ReplacesAnOldOutputWholeAndLeavesNoOtherFile)
