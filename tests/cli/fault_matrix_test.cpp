@@ -37,6 +37,7 @@
 #include "batch/line_breaks.h"
 #include "batch/record_conversion.h"
 #include "conversion/convert_record.h"
+#include "conversion/move_list_oracle.h"
 #include "support/temporary_folder.h"
 
 namespace ugf2sgf {
@@ -507,6 +508,17 @@ std::vector<FaultCase> faultCases()
         .peakResidentLimit = std::int64_t{64} * 1024 * 1024,
     });
     cases.push_back({
+        .name = "RecordBeyondTheMemoryAllowed",
+        .arrange = [] {
+            writeFile("big.ugf", recordOfMoves(6'000'000));  // about 42 MB
+            outputFolderWithOldOutput("big.sgf");
+        },
+        .addressSpaceLimit = rlim_t{32} << 20,
+        .exitCode = 1,
+        .out = oneRecordCounted,
+        .err = "ﾒﾓﾘが不足しています.\n",
+    });
+    cases.push_back({
         .name = "FifoNamedLikeARecord",
         .arrange = [] {
             if (::mkfifo("x.ugf", 0644) != 0) {
@@ -731,11 +743,15 @@ std::vector<FaultCase> faultCases()
             for (int n = 0; n < randomRecordCount; ++n) {
                 const std::string output = readFile("SGF/" + randomRecordName(n) + ".sgf");
                 EXPECT_TRUE(output.starts_with(sgfOpening)) << randomRecordName(n);
-                EXPECT_TRUE(output.ends_with(')')) << randomRecordName(n);
                 const std::string fileBytes = randomRecord(n);
                 std::string normalised;
                 const auto recordText = recordTextOf(fileBytes, normalised, recordTextCapacity);
                 ASSERT_TRUE(recordText) << randomRecordName(n);
+                // The end, worked out the literal way: the last property line's CR LF, the move
+                // list, the closing bracket.
+                const std::string ending = "\r\n" + testing::literalMoveList(std::string(*recordText)).nodes + ")";
+                ASSERT_GE(output.size(), ending.size()) << randomRecordName(n);
+                EXPECT_EQ(output.substr(output.size() - ending.size()), ending) << randomRecordName(n);
                 EXPECT_EQ(output, convertRecord(*recordText)) << randomRecordName(n);
             }
         },
