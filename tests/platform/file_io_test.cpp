@@ -63,6 +63,19 @@ TEST(ReadWholeFile, ReadsEveryByte)
     }
 }
 
+// The room behind the bytes: twice their size, within the room's limit, never less than the bytes.
+TEST(ReadWholeFile, LeavesRoomForTheBytesToDoubleWithinTheLimit)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("game.ugf", "12345");
+    for (const auto& [roomLimit, roomSize] : {std::pair<std::size_t, std::size_t>{0, 5}, {7, 7}, {10, 10}, {100, 10}}) {
+        FileRead file = readWholeFile("game.ugf", 100, roomLimit);
+        EXPECT_EQ(file.content.bytes(), "12345");
+        EXPECT_EQ(file.content.room().size(), roomSize) << "room limit " << roomLimit;
+        EXPECT_EQ(file.content.room().data(), file.content.bytes().data());
+    }
+}
+
 TEST(ReadWholeFile, CannotOpenWhatIsNotARegularFile)
 {
     testing::TemporaryFolder folder;
