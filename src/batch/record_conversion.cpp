@@ -12,6 +12,7 @@
 #include "conversion/sgf_output.h"
 #include "platform/file_content.h"
 #include "platform/file_io.h"
+#include "platform/folder.h"
 
 namespace ugf2sgf {
 namespace {
@@ -51,8 +52,11 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
     }
     const std::string_view recordText(file.content.room().data(), *textSize);
 
+    // The SGF folder is opened once, never through a link, and the output is saved inside it:
+    // an SGF that is a link or no folder fails each record, and nothing outside is touched.
     const std::string outputName = outputNameFor(record.name);
-    auto outputFile = platform::NewFile::create(pathInFolder(record.folder, outputName));
+    const platform::Folder outputs(platform::Folder(record.folder), outputFolderName);
+    auto outputFile = platform::NewFile::create(outputs, outputName.substr(outputFolder.size() + 1));
     if (!outputFile) {
         throw EFCreateError(outputName);
     }
