@@ -511,7 +511,7 @@ std::vector<FaultCase> faultCases()
     cases.push_back({
         .name = "RecordBeyondTheMemoryAllowed",
         .arrange = [] {
-            writeFile("big.ugf", recordOfMoves(6'000'000));  // about 42 MB
+            writeFile("big.ugf", std::string(std::size_t{40} << 20, 'x'));
             outputFolderWithOldOutput("big.sgf");
         },
         .addressSpaceLimit = rlim_t{32} << 20,
