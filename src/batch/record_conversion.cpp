@@ -56,7 +56,7 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
     // an SGF that is a link or no folder fails each record, and nothing outside is touched.
     const std::string outputName = outputNameFor(record.name);
     const platform::Folder outputs(platform::Folder(record.folder), outputFolderName);
-    auto outputFile = platform::NewFile::create(outputs, outputName.substr(outputFolder.size() + 1));
+    auto outputFile = platform::NewFile::create(outputs, outputFileNameFor(record.name));
     if (!outputFile) {
         throw EFCreateError(outputName);
     }

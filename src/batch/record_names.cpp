@@ -4,12 +4,18 @@
 
 namespace ugf2sgf {
 
+std::string outputFileNameFor(std::string_view inputName)
+{
+    std::string fileName(inputName.substr(0, inputName.size() - std::min<std::size_t>(3, inputName.size())));
+    fileName += "sgf";
+    return fileName;
+}
+
 std::string outputNameFor(std::string_view inputName)
 {
     std::string outputName(outputFolder);
     outputName += '/';
-    outputName += inputName.substr(0, inputName.size() - std::min<std::size_t>(3, inputName.size()));
-    outputName += "sgf";
+    outputName += outputFileNameFor(inputName);
     return outputName;
 }
 

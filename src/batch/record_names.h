@@ -17,8 +17,12 @@ struct BatchRecord {
     std::string name;
 };
 
-// "./SGF/" + the input name less its last three bytes + "sgf": game.ugf gives ./SGF/game.sgf.
-// Output names, as the failures show them, are relative to the record's folder.
+// The input name less its last three bytes + "sgf", the output's name inside the SGF folder:
+// game.ugf gives game.sgf.
+std::string outputFileNameFor(std::string_view inputName);
+
+// "./SGF/" + the output's file name: game.ugf gives ./SGF/game.sgf. Output names, as the
+// failures show them, are relative to the record's folder.
 std::string outputNameFor(std::string_view inputName);
 
 // A path inside a folder: folder/name, or name alone when the folder is "" or ".".

@@ -20,6 +20,7 @@ TEST(OutputName, IsTheInputNameLessItsLastThreeBytesWithSgfInTheOutputFolder)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(outputNameFor(c.inputName), c.outputName);
+        EXPECT_EQ("./SGF/" + outputFileNameFor(c.inputName), c.outputName);
     }
 }
 
