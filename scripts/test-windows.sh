@@ -95,24 +95,45 @@ for encoding in "" --utf8; do
   compare . -r -j 1 $encoding
 done
 
+# One record alone in a folder that SETUP prepares (given the side's folder), as the run stops at
+# its first failure and the two systems list a folder in orders of their own.
+compare_one_record() {
+  local what=$1 setup=$2 side
+  for side in linux windows; do
+    rm -rf "$work/$side"
+    mkdir -p "$work/$side"
+    cp examples/club-ladder-game.ugf "$work/$side/"
+    $setup "$work/$side"
+  done
+  (cd "$work/linux" && code=0 && { "$linux_runner" >"$work/linux.out" 2>"$work/linux.err" || code=$?; } && echo $code >"$work/linux.code")
+  (cd "$work/windows" && code=0 && { "$wine_run" "$windows_runner" >"$work/windows.out" 2>"$work/windows.err" || code=$?; } && echo $code >"$work/windows.code")
+  tr '/' '\\' <"$work/linux.err" >"$work/linux.err.windows"
+  if cmp -s "$work/linux.err.windows" "$work/windows.err" && cmp -s "$work/linux.code" "$work/windows.code" \
+    && diff -r "$work/linux" "$work/windows" >/dev/null; then
+    echo "same: $what ($(cat "$work/windows.err"))"
+  else
+    echo "FAIL $what"; diff "$work/linux.err.windows" "$work/windows.err" || true; failures=$((failures + 1))
+  fi
+}
+
 # The read-only old output: Linux refuses a file without write permission, and wine shows such a
-# file with the read-only attribute. One record alone, as the run stops at its first failure and
-# the two systems list a folder in orders of their own.
-for side in linux windows; do
-  rm -rf "$work/$side"
-  mkdir -p "$work/$side/SGF"
-  cp examples/club-ladder-game.ugf "$work/$side/"
-  printf 'old' >"$work/$side/SGF/club-ladder-game.sgf"
-  chmod a-w "$work/$side/SGF/club-ladder-game.sgf"
-done
-(cd "$work/linux" && code=0 && { "$linux_runner" >"$work/linux.out" 2>"$work/linux.err" || code=$?; } && echo $code >"$work/linux.code")
-(cd "$work/windows" && code=0 && { "$wine_run" "$windows_runner" >"$work/windows.out" 2>"$work/windows.err" || code=$?; } && echo $code >"$work/windows.code")
-tr '/' '\\' <"$work/linux.err" >"$work/linux.err.windows"
-if cmp -s "$work/linux.err.windows" "$work/windows.err" && cmp -s "$work/linux.code" "$work/windows.code" \
-  && diff -r "$work/linux" "$work/windows" >/dev/null; then
-  echo "same: a read-only old output ($(cat "$work/windows.err"))"
-else
-  echo "FAIL a read-only old output"; diff "$work/linux.err.windows" "$work/windows.err" || true; failures=$((failures + 1))
+# file with the read-only attribute.
+read_only_old_output() {
+  mkdir -p "$1/SGF"
+  printf 'old' >"$1/SGF/club-ladder-game.sgf"
+  chmod a-w "$1/SGF/club-ladder-game.sgf"
+}
+compare_one_record "a read-only old output" read_only_old_output
+
+# A link to a folder elsewhere in the SGF folder's place: never entered, so nothing is written
+# where it leads (wine shows a link as a reparse point).
+sgf_folder_linked_elsewhere() {
+  mkdir -p "$1/elsewhere"
+  ln -s elsewhere "$1/SGF"
+}
+compare_one_record "a link in the SGF folder's place" sgf_folder_linked_elsewhere
+if [ -n "$(ls -A "$work/windows/elsewhere")" ]; then
+  echo "FAIL a link in the SGF folder's place: written where it leads"; failures=$((failures + 1))
 fi
 
 # Ctrl+C in the middle of a save (wine gives SIGINT to the console's control handler): the

@@ -14,7 +14,6 @@
 #include "batch/failures.h"
 #include "batch/record_conversion.h"
 #include "platform/file_io.h"
-#include "platform/folder_separator.h"
 
 namespace ugf2sgf {
 namespace {
@@ -172,30 +171,6 @@ void runInParallel(std::span<const BatchRecord> records, const std::vector<bool>
 }
 
 }  // namespace
-
-std::string outputNameFor(std::string_view inputName)
-{
-    std::string outputName = ".";
-    outputName += platform::folderSeparator;
-    outputName += outputFolderName;
-    outputName += platform::folderSeparator;
-    outputName += inputName.substr(0, inputName.size() - std::min<std::size_t>(3, inputName.size()));
-    outputName += "sgf";
-    return outputName;
-}
-
-std::string pathInFolder(std::string_view folder, std::string_view name)
-{
-    if (folder.empty() || folder == ".") {
-        return std::string(name);
-    }
-    std::string path(folder);
-    if (!platform::isFolderSeparator(path.back())) {
-        path += platform::folderSeparator;
-    }
-    path += name;
-    return path;
-}
 
 void runBatch(std::span<const BatchRecord> records, const BatchOptions& options, const OutcomeReport& report)
 {

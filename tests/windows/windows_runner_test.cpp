@@ -283,6 +283,41 @@ TEST(WindowsSave, RefusesAnOutputItCannotReplaceAndKeepsTheOldOne)
     }
 }
 
+// The SGF folder is entered only as a folder of its own: a file in its place, or a link to a
+// folder elsewhere, fails the save as the output that cannot be created.
+void expectTheOutputCannotBeCreated()
+{
+    const RunnerRun run({});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out.str(), "UGF Count = 1\n");
+    EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ .\\SGF\\a.sgf を作成できません.\n");
+}
+
+TEST(WindowsSave, RefusesAFileInTheSgfFoldersPlace)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("a.ugf", record);
+    testing::writeFile("SGF", "not a folder");
+    expectTheOutputCannotBeCreated();
+    EXPECT_EQ(testing::readFile("SGF"), "not a folder");
+}
+
+// Nothing is written where the link leads.
+TEST(WindowsSave, RefusesALinkInTheSgfFoldersPlace)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("a.ugf", record);
+    fs::create_directory("elsewhere");
+    // Wine says that it made the link but makes none; scripts/test-windows.sh links from Linux.
+    ::CreateSymbolicLinkW(L"SGF", L"elsewhere", SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    const DWORD attributes = ::GetFileAttributesW(L"SGF");
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        GTEST_SKIP() << "this system makes no symbolic link to a folder";
+    }
+    expectTheOutputCannotBeCreated();
+    EXPECT_EQ(namesIn("elsewhere"), std::set<std::string>{});
+}
+
 TEST(WindowsSave, ALaterRunRemovesTheTemporaryFilesAnEndedRunLeft)
 {
     testing::TemporaryFolder folder;

@@ -1,5 +1,6 @@
 #include "platform/directory_search.h"
 
+#include "platform/win32/links.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>
@@ -10,14 +11,6 @@ namespace {
 std::error_code systemError(DWORD code)
 {
     return std::error_code(static_cast<int>(code), std::system_category());
-}
-
-// Symbolic links and junctions; other reparse points (cloud placeholders, deduplicated files)
-// are the files or folders they look like.
-bool isLink(const WIN32_FIND_DATAW& found)
-{
-    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
-        && (found.dwReserved0 == IO_REPARSE_TAG_SYMLINK || found.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
 }  // namespace

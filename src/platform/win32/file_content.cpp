@@ -20,7 +20,7 @@ constexpr std::size_t largestRead = std::size_t{1} << 30;
 
 }  // namespace
 
-FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
+FileRead readWholeFile(const std::string& path, std::size_t sizeLimit, std::size_t roomLimit)
 {
     const auto widePath = systemPath(path);
     if (!widePath) {
@@ -48,8 +48,11 @@ FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
 
     FileRead read{ReadOutcome::read, {}, {}};
     FileContent& content = read.content;
-    // Not cleared first: only the bytes that the reads fill are ever looked at.
-    content.bytes_ = std::make_unique_for_overwrite<char[]>(fileSize);
+    // Not cleared first: only the bytes that the reads fill are ever looked at. A block this large
+    // is the system's own allocation, whose pages take memory only once written.
+    const std::size_t doubled = fileSize > roomLimit / 2 ? roomLimit : 2 * fileSize;
+    content.roomSize_ = std::max<std::size_t>(fileSize, doubled);
+    content.bytes_ = std::make_unique_for_overwrite<char[]>(content.roomSize_);
     while (content.size_ < fileSize) {
         const auto wanted = static_cast<DWORD>(std::min<std::size_t>(fileSize - content.size_, largestRead));
         DWORD got = 0;

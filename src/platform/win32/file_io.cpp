@@ -1,7 +1,9 @@
 #include "platform/file_io.h"
 
 #include "platform/file_io_test_switch.h"
+#include "platform/win32/folder_native.h"
 #include "platform/win32/open_temporaries.h"
+#include "platform/win32/temporary_name.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>
@@ -9,7 +11,8 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <array>
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -23,12 +26,6 @@ namespace {
 constexpr std::string_view temporaryPrefix = ".ugf2sgf-";
 constexpr std::string_view temporarySuffix = ".tmp";
 constexpr int temporaryNameAttempts = 100;
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? std::string(".") : path.substr(0, separator + 1);
-}
 
 std::string joined(const std::string& folder, std::string_view name)
 {
@@ -106,8 +103,32 @@ bool writeAll(HANDLE file, std::string_view bytes)
 
 }  // namespace
 
-std::optional<NewFile> NewFile::create(const std::string& path)
+class NewFile::Native {
+public:
+    Native(int fd, std::string path, TemporaryName named) : fd(fd), path(std::move(path)), named(std::move(named)) {}
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
+    ~Native()
+    {
+        if (fd >= 0) {
+            letGoOfOpenTemporary(named.path());
+            ::_close(fd);
+        }
+        // named then deletes the temporary file, closed now.
+    }
+
+    int fd;
+    std::string path;    // the output's
+    TemporaryName named;  // the temporary file written, renamed over the output by the commit
+    bool failed = false;
+};
+
+std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& name)
 {
+    if (!folder.opened()) {
+        return std::nullopt;
+    }
+    std::string path = pathInside(folder, name);
     const auto widePath = systemPath(path);
     if (!widePath) {
         return std::nullopt;
@@ -119,11 +140,11 @@ std::optional<NewFile> NewFile::create(const std::string& path)
     if (found && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         return std::nullopt;
     }
-    const std::string folder = folderOf(path);
-    removeStaleTemporaries(folder);
+    const std::string& folderPath = folder.native()->path();
+    removeStaleTemporaries(folderPath);
 
     for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt) {
-        std::string temporaryPath = joined(folder, randomTemporaryName());
+        std::string temporaryPath = joined(folderPath, randomTemporaryName());
         const auto wideTemporary = systemPath(temporaryPath);
         if (!wideTemporary) {
             return std::nullopt;
@@ -144,52 +165,36 @@ std::optional<NewFile> NewFile::create(const std::string& path)
             return std::nullopt;
         }
         holdOpenTemporary(temporaryPath, handle);
-        return NewFile(fd, path, found, std::move(named));
+        return NewFile(std::make_unique<Native>(fd, std::move(path), std::move(named)));
     }
     return std::nullopt;
 }
 
-NewFile::NewFile(int fd, std::string path, bool replacesOldFile, TemporaryName named)
-    : fd_(fd), path_(std::move(path)), replacesOldFile_(replacesOldFile), named_(std::move(named))
-{
-}
+NewFile::NewFile(std::unique_ptr<Native> native) : native_(std::move(native)) {}
 
-NewFile::NewFile(NewFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      path_(std::move(other.path_)),
-      replacesOldFile_(other.replacesOldFile_),
-      named_(std::move(other.named_)),
-      failed_(other.failed_)
-{
-}
+NewFile::NewFile(NewFile&& other) noexcept = default;
 
-NewFile::~NewFile()
-{
-    if (fd_ >= 0) {
-        letGoOfOpenTemporary(named_.path());
-        ::_close(fd_);
-    }
-    // named_ then deletes the temporary file, closed now.
-}
+NewFile::~NewFile() = default;
 
 bool NewFile::write(std::string_view bytes)
 {
-    if (!failed_ && !writeAll(handleOf(fd_), bytes)) {
-        failed_ = true;
+    if (!native_->failed && !writeAll(handleOf(native_->fd), bytes)) {
+        native_->failed = true;
     }
-    return !failed_;
+    return !native_->failed;
 }
 
 WriteOutcome NewFile::commit()
 {
-    letGoOfOpenTemporary(named_.path());
-    const bool closed = ::_close(std::exchange(fd_, -1)) == 0;
-    if (failed_ || !closed) {
+    Native& native = *native_;
+    letGoOfOpenTemporary(native.named.path());
+    const bool closed = ::_close(std::exchange(native.fd, -1)) == 0;
+    if (native.failed || !closed) {
         return WriteOutcome::shortWrite;
     }
     // MOVEFILE_REPLACE_EXISTING replaces the old output in one step; a read-only one, or one that
     // another program holds open, is refused.
-    return named_.renameTo(path_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
+    return native.named.renameTo(native.path) ? WriteOutcome::written : WriteOutcome::cannotCreate;
 }
 
 // Windows has no unnamed files: every save goes through a named temporary file.

@@ -5,7 +5,7 @@
 #include <string>
 
 // The temporary files of saves under way, which the console's Ctrl+C, Ctrl+Break and close
-// remove before the process ends (platform/temporary_name.h keeps the table).
+// remove before the process ends (temporary_name.h keeps the table).
 namespace ugf2sgf::platform {
 
 // While its handle is open, a temporary file is removed through the handle (opened with DELETE

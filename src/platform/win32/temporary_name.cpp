@@ -1,4 +1,4 @@
-#include "platform/temporary_name.h"
+#include "platform/win32/temporary_name.h"
 
 #include "platform/win32/open_temporaries.h"
 #include "platform/win32/wide_text.h"

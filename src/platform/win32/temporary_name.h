@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+// The temporary files of saves, which must not outlive the save that made them, even when the
+// console ends the process in the middle of it.
+namespace ugf2sgf::platform {
+
+// A file just made under a temporary path: removed when this object is destroyed unless it was
+// renamed, and removed by the console's control handler (Ctrl+C, Ctrl+Break, the console
+// closed), installed with the first TemporaryName, before it ends the process. The handler runs
+// on a thread of its own and its table has no limit.
+class TemporaryName {
+public:
+    TemporaryName() = default;
+    explicit TemporaryName(std::string path);
+    TemporaryName(TemporaryName&& other) noexcept;
+    TemporaryName& operator=(TemporaryName&& other) noexcept;
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+    ~TemporaryName();
+
+    bool empty() const { return path_.empty(); }
+    const std::string& path() const { return path_; }
+
+    // Renames the file over target; on success the file is no longer temporary and is kept.
+    bool renameTo(const std::string& target);
+
+private:
+    void release();
+    std::string path_;
+    int slot_ = -1;
+};
+
+}  // namespace ugf2sgf::platform
