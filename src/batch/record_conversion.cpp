@@ -12,6 +12,7 @@
 #include "conversion/sgf_output.h"
 #include "platform/file_content.h"
 #include "platform/file_io.h"
+#include "platform/folder.h"
 
 namespace ugf2sgf {
 namespace {
@@ -35,7 +36,9 @@ private:
 
 void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits)
 {
-    const auto file = platform::readWholeFile(pathInFolder(record.folder, record.name), limits.textCapacity);
+    // Reached through their folders, the record and its output may lie deeper than a path can name.
+    const platform::Folder folder(record.folder);
+    const auto file = platform::readWholeFile(folder, record.name, limits.textCapacity);
     switch (file.outcome) {
     case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name);
     case platform::ReadOutcome::tooLarge: throw EInvalidOperation();
@@ -48,7 +51,8 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
     }
 
     const std::string outputName = outputNameFor(record.name);
-    auto outputFile = platform::NewFile::create(pathInFolder(record.folder, outputName));
+    const platform::Folder outputs(pathInFolder(record.folder, outputFolderName));
+    auto outputFile = platform::NewFile::create(outputs, outputName.substr(outputFolder.size() + 1));
     if (!outputFile) {
         throw EFCreateError(outputName);
     }

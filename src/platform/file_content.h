@@ -9,6 +9,7 @@
 namespace ugf2sgf::platform {
 
 struct FileRead;
+class Folder;
 
 // The bytes of a regular file, read once with plain reads into memory of their own that is not
 // cleared first. A file that another program shortens while it is read gives the bytes it still
@@ -18,7 +19,8 @@ public:
     std::string_view bytes() const noexcept { return {bytes_.get(), size_}; }
 
 private:
-    friend FileRead readWholeFile(const std::string& path, std::size_t sizeLimit);
+    // The read inside a folder given by the system's handle, behind both calls below.
+    friend FileRead readWholeFileAt(int folder, const std::string& name, std::size_t sizeLimit);
 
     std::unique_ptr<char[]> bytes_;
     std::size_t size_ = 0;
@@ -36,5 +38,7 @@ struct FileRead {
 // FIFO, a device) cannot be opened; a file of more than sizeLimit bytes is not read at all.
 // Running out of memory throws std::bad_alloc.
 FileRead readWholeFile(const std::string& path, std::size_t sizeLimit);
+// The same for the file `name` inside the open folder, however deep it lies.
+FileRead readWholeFile(const Folder& folder, const std::string& name, std::size_t sizeLimit);
 
 }  // namespace ugf2sgf::platform

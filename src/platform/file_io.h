@@ -1,33 +1,38 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <optional>
 
-#include "platform/temporary_name.h"
-
 // Whole-file writes and folder creation; platform/file_content.h reads.
 namespace ugf2sgf::platform {
 
+class Folder;
+class TemporaryName;
+
 enum class WriteOutcome { written, cannotCreate, shortWrite };
 
-// A file being written in pieces to replace path. Until commit() it has no name (an unnamed
-// file in path's folder, linked in through /proc/self/fd) and the old file at path is untouched;
-// one destroyed before its commit, or a process killed before it, leaves nothing behind. Where
-// the file system has no unnamed files, or /proc is not mounted, it is a hidden file beside path
-// (".NAME.XXXXXX"), removed when the process is ended by SIGINT, SIGTERM or SIGHUP; only SIGKILL
-// can leave that one behind.
+// A file being written in pieces to replace the file `name` of an open folder, however deep the
+// folder lies. Until commit() it has no name (an unnamed file in the folder, linked in through
+// /proc/self/fd) and the old file is untouched; one destroyed before its commit, or a process
+// killed before it, leaves nothing behind. Where the file system has no unnamed files, or /proc
+// is not mounted, it is a hidden file beside it (".NAME.XXXXXX"), held locked while it lives.
+// Such a hidden name is removed when the process is ended by SIGINT, SIGTERM or SIGHUP once the
+// program has taken them over (termination.h); one that SIGKILL leaves is removed by a later run
+// (leftover_saves.h).
 //
 // Its permissions: those of the old file when path itself is a regular file (without its
 // setuid, setgid and sticky bits), otherwise 0666 less the umask (or what the folder's default
-// ACL gives). A link at path is never followed: the new file replaces the link itself and its
-// target is left as it was. Each NewFile is used by one thread; several may be saved at once.
+// ACL gives). A link in the name's place is never followed: the new file replaces the link
+// itself and its target is left as it was. Each NewFile is used by one thread; several may be
+// saved at once. The folder stays open while its NewFile lives.
 class NewFile {
 public:
     // Starts the file, or returns nothing when it cannot be created (a read-only old file, a
     // folder in the way, no folder, no permission).
-    static std::optional<NewFile> create(const std::string& path);
+    static std::optional<NewFile> create(const Folder& folder, const std::string& name);
 
     NewFile(NewFile&& other) noexcept;
     NewFile& operator=(NewFile&&) = delete;
@@ -38,24 +43,22 @@ public:
     // Appends bytes; false when not all of them could be written (a full disk).
     bool write(std::string_view bytes);
 
-    // Gives the file its name, replacing the old file: an unnamed file is linked in under path
+    // Gives the file its name, replacing the old file: an unnamed file is linked in under its name
     // when nothing is there, else under a hidden name renamed over the old file at once (a
     // SIGKILL in the instant between the two calls is all that can leave the hidden name).
     WriteOutcome commit();
 
 private:
-    NewFile(int fd, std::string path, bool replacesOldFile, TemporaryName named);
+    NewFile(int fd, int folder, std::string name, bool replacesOldFile, std::unique_ptr<TemporaryName> named);
     int fd_;
-    std::string path_;
+    int folder_;  // the system's handle of the folder, not owned
+    std::string name_;
     bool replacesOldFile_;
-    TemporaryName named_;  // the hidden file where there are no unnamed files; else empty
+    std::unique_ptr<TemporaryName> named_;  // the hidden file where there are no unnamed files
     bool failed_ = false;
 };
 
 // True when path names a folder, following symbolic links.
 bool folderExists(const std::string& path);
-
-// Makes the folder; whether it worked shows when a file is first written into it.
-void createFolder(const std::string& path);
 
 }  // namespace ugf2sgf::platform

@@ -1,6 +1,7 @@
 #include "platform/file_content.h"
 
 #include "platform/posix/file_descriptor.h"
+#include "platform/posix/folder_native.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -29,10 +30,25 @@ void preferHugePages(char* bytes, std::size_t size)
 
 }  // namespace
 
+FileRead readWholeFileAt(int folder, const std::string& name, std::size_t sizeLimit);
+
 FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
 {
+    return readWholeFileAt(AT_FDCWD, path, sizeLimit);
+}
+
+FileRead readWholeFile(const Folder& folder, const std::string& name, std::size_t sizeLimit)
+{
+    if (!folder.opened()) {
+        return {ReadOutcome::cannotOpen, {}, folder.error()};
+    }
+    return readWholeFileAt(descriptorOf(folder), name, sizeLimit);
+}
+
+FileRead readWholeFileAt(int folder, const std::string& name, std::size_t sizeLimit)
+{
     // O_NONBLOCK: a FIFO put in a record's place must not hang the batch on its open.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const FileDescriptor file(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
         return {ReadOutcome::cannotOpen, {}, std::error_code(errno, std::system_category())};

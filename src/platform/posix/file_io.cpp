@@ -1,22 +1,17 @@
 #include "platform/file_io.h"
 
-#include "platform/posix/file_descriptor.h"
-#include "platform/posix/termination_signals_held.h"
 #include "platform/file_io_test_switch.h"
+#include "platform/folder.h"
+#include "platform/posix/file_descriptor.h"
+#include "platform/posix/folder_native.h"
+#include "platform/posix/temporary_name.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <ctime>
-#include <filesystem>
-#include <random>
 #include <utility>
 
 namespace ugf2sgf::platform {
@@ -53,57 +48,18 @@ bool meansNoUnnamedFiles(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-std::uint64_t randomSeed()
-{
-    std::uint64_t seed = 0;
-    if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != sizeof seed) {
-        seed = static_cast<std::uint64_t>(::gettid()) ^ static_cast<std::uint64_t>(::time(nullptr)) << 20;
-    }
-    return seed;
-}
-
-// ".NAME.XXXXXX" beside path, X being letters and digits drawn at random.
-std::string hiddenNameBeside(const std::string& path)
-{
-    static constexpr std::string_view characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 random(randomSeed());
-    const std::filesystem::path target(path);
-    // Appended piece by piece: GCC 12 at -O3 takes "." + name + suffix for an overlapping copy
-    // (a false -Wrestrict).
-    std::string hiddenName = ".";
-    hiddenName += target.filename().string();
-    hiddenName += '.';
-    std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
-    for (int n = 0; n < 6; ++n) {
-        hiddenName += characters[pick(random)];
-    }
-    return (target.parent_path() / hiddenName).string();
-}
-
-constexpr int hiddenNameAttempts = 100;
-
-std::string folderOf(const std::string& path)
-{
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return folder.empty() ? std::string(".") : folder.string();
-}
-
-// Gives an unnamed file the name; false with errno set, EEXIST when the name is taken.
-bool linkUnnamedFile(int fd, const std::string& name)
-{
-    std::array<char, 32> descriptorPath{};
-    std::snprintf(descriptorPath.data(), descriptorPath.size(), "/proc/self/fd/%d", fd);
-    return ::linkat(AT_FDCWD, descriptorPath.data(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
 }  // namespace
 
-std::optional<NewFile> NewFile::create(const std::string& path)
+std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& name)
 {
+    if (!folder.opened()) {
+        return std::nullopt;
+    }
+    const int at = descriptorOf(folder);
     // The name itself, not what a link there leads to, decides: only a regular file lends its
     // permissions, and a link is replaced, never followed.
     struct stat existing {};
-    const bool found = ::lstat(path.c_str(), &existing) == 0;
+    const bool found = ::fstatat(at, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     const bool oldRegularFile = found && S_ISREG(existing.st_mode);
     if (found && (S_ISDIR(existing.st_mode) || (oldRegularFile && (existing.st_mode & 0222) == 0))) {
         return std::nullopt;
@@ -114,44 +70,35 @@ std::optional<NewFile> NewFile::create(const std::string& path)
     const auto takeOldMode = [&](const FileDescriptor& file) { return !oldRegularFile || ::fchmod(file.get(), mode) == 0; };
 
     if (unnamedFilesCanBeLinked()) {
-        FileDescriptor file(::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        FileDescriptor file(::openat(at, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (file.valid()) {
             if (!takeOldMode(file)) {
                 return std::nullopt;
             }
-            return NewFile(file.release(), path, found, TemporaryName());
+            return NewFile(file.release(), at, name, found, nullptr);
         }
         if (!meansNoUnnamedFiles(errno)) {
             return std::nullopt;
         }
     }
 
-    const TerminationSignalsHeld held;
-    for (int attempt = 0; attempt < hiddenNameAttempts; ++attempt) {
-        std::string hiddenPath = hiddenNameBeside(path);
-        FileDescriptor file(::open(hiddenPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
-        if (file.valid()) {
-            TemporaryName named(std::move(hiddenPath));
-            if (!takeOldMode(file)) {
-                return std::nullopt;
-            }
-            return NewFile(file.release(), path, found, std::move(named));
-        }
-        if (errno != EEXIST) {
-            return std::nullopt;
-        }
+    FileDescriptor file(-1);
+    std::unique_ptr<TemporaryName> named = TemporaryName::create(at, name, mode, file);
+    if (!named || !takeOldMode(file)) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return NewFile(file.release(), at, name, found, std::move(named));
 }
 
-NewFile::NewFile(int fd, std::string path, bool replacesOldFile, TemporaryName named)
-    : fd_(fd), path_(std::move(path)), replacesOldFile_(replacesOldFile), named_(std::move(named))
+NewFile::NewFile(int fd, int folder, std::string name, bool replacesOldFile, std::unique_ptr<TemporaryName> named)
+    : fd_(fd), folder_(folder), name_(std::move(name)), replacesOldFile_(replacesOldFile), named_(std::move(named))
 {
 }
 
 NewFile::NewFile(NewFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      path_(std::move(other.path_)),
+      folder_(other.folder_),
+      name_(std::move(other.name_)),
       replacesOldFile_(other.replacesOldFile_),
       named_(std::move(other.named_)),
       failed_(other.failed_)
@@ -179,18 +126,18 @@ WriteOutcome NewFile::commit()
     if (failed_) {
         return WriteOutcome::shortWrite;
     }
-    if (!named_.empty()) {
+    if (named_) {
         if (!file.close()) {
             return WriteOutcome::shortWrite;
         }
-        return named_.renameTo(path_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
+        return named_->renameTo(name_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
     }
 
     // Nothing to replace: the whole file appears under its name in one step.
     if (!replacesOldFile_) {
-        if (linkUnnamedFile(file.get(), path_)) {
+        if (linkUnnamedFile(file.get(), folder_, name_)) {
             if (!file.close()) {
-                ::unlink(path_.c_str());
+                ::unlinkat(folder_, name_.c_str(), 0);
                 return WriteOutcome::shortWrite;
             }
             return WriteOutcome::written;
@@ -202,21 +149,14 @@ WriteOutcome NewFile::commit()
 
     // A rename is the only way over an old file, so the file is linked in under a hidden name
     // first. Only SIGKILL between the link and the rename can leave that name behind.
-    const TerminationSignalsHeld held;
-    for (int attempt = 0; attempt < hiddenNameAttempts; ++attempt) {
-        std::string hiddenPath = hiddenNameBeside(path_);
-        if (linkUnnamedFile(file.get(), hiddenPath)) {
-            TemporaryName hidden(std::move(hiddenPath));
-            if (!file.close()) {
-                return WriteOutcome::shortWrite;
-            }
-            return hidden.renameTo(path_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
-        }
-        if (errno != EEXIST) {
-            return WriteOutcome::cannotCreate;
-        }
+    const std::unique_ptr<TemporaryName> hidden = TemporaryName::link(file.get(), folder_, name_);
+    if (!hidden) {
+        return WriteOutcome::cannotCreate;
     }
-    return WriteOutcome::cannotCreate;
+    if (!file.close()) {
+        return WriteOutcome::shortWrite;
+    }
+    return hidden->renameTo(name_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
 }
 
 void actAsWithoutUnnamedFiles(bool on)
@@ -228,11 +168,6 @@ bool folderExists(const std::string& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-void createFolder(const std::string& path)
-{
-    ::mkdir(path.c_str(), 0777);
 }
 
 }  // namespace ugf2sgf::platform
