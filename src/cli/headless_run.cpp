@@ -12,7 +12,7 @@
 #include "cli/command_line.h"
 #include "cli/progress_line.h"
 #include "cli/runner_text.h"
-#include "platform/file_io.h"
+#include "platform/folder.h"
 #include "platform/process.h"
 
 namespace ugf2sgf {
@@ -175,7 +175,7 @@ int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, 
     case CommandLine::Action::showHelp: out << usage << helpDetails; break;
     case CommandLine::Action::showVersion: out << "ugf2sgf-cli " << version << "\n"; break;
     case CommandLine::Action::convert: {
-        if (!platform::folderExists(line.folder)) {
+        if (!platform::Folder(line.folder).opened()) {
             err << runnerName << "cannot enter the folder " << withControlBytesShown(line.folder) << "\n";
             return 2;
         }

@@ -1172,6 +1172,12 @@ TEST(DeepTree, ConvertsEveryRecordAsAShallowRunDoes)
             EXPECT_TRUE(*output == readFile("shallow/SGF/" + name + ".sgf")) << name << " at level " << level;
         }
     }
+
+    // The deepest folder named whole on the command line.
+    const ChildRun bottomRun = runProgram({.arguments = {"-r", deepFolderPath(deepLevels)}});
+    EXPECT_EQ(bottomRun.exitCode, 1);
+    EXPECT_EQ(bottomRun.out, "UGF Count = 3\nUGF ==> SGF: 2 converted, 1 failed, 0 passed over\n");
+    EXPECT_EQ(bottomRun.err, deepFolderPath(deepLevels) + "/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n");
 }
 
 }  // namespace
