@@ -33,6 +33,15 @@ bool isEntered(const platform::DirectoryEntry& entry)
         && entry.name != outputFolderName;
 }
 
+// A folder of the tree still to scan: opened inside its parent when its turn comes, so that no
+// path, however long, is ever opened whole. A parent is held open only while folders inside it
+// wait.
+struct FolderToScan {
+    std::string path;  // as the messages and the records show it
+    std::shared_ptr<const platform::Folder> parent;  // none for the top of the tree
+    std::string name;
+};
+
 }  // namespace
 
 bool matchesRecordPattern(std::string_view name)
@@ -70,19 +79,6 @@ std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable, Scan
     findings.folderListed = search.listed();
     return fileCount;
 }
-
-namespace {
-
-// A folder of the tree still to scan: opened inside its parent when its turn comes, so that no
-// path, however long, is ever opened whole. A parent is held open only while folders inside it
-// wait.
-struct FolderToScan {
-    std::string path;  // as the messages and the records show it
-    std::shared_ptr<const platform::Folder> parent;  // none for the top of the tree
-    std::string name;
-};
-
-}  // namespace
 
 TreeScan scanTree(std::string_view folder)
 {

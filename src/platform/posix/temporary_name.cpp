@@ -6,7 +6,6 @@
 #include "platform/posix/folder_native.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
