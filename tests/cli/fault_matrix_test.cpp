@@ -405,6 +405,38 @@ std::string randomRecord(int n)
     return record;
 }
 
+// A file as a save killed by SIGKILL leaves it: a child process writes it, holds it locked as a
+// save holds its file, and is killed while it holds it.
+void leaveAsAKilledSave(const std::string& path, std::string_view bytes)
+{
+    Pipe ready = makePipe();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot fork");
+    }
+    if (child == 0) {
+        const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const bool held = file >= 0 && ::flock(file, LOCK_EX) == 0
+            && ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        const char said = held ? 'h' : 'f';
+        if (::write(ready.write.get(), &said, 1) != 1 || !held) {
+            ::_exit(1);
+        }
+        for (;;) {
+            ::pause();
+        }
+    }
+    ready.write.reset();
+    char said = 0;
+    const bool heard = ::read(ready.read.get(), &said, 1) == 1;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!heard || said != 'h') {
+        throw std::runtime_error("the child could not leave " + path);
+    }
+}
+
 // ---- The matrix --------------------------------------------------------------------------------
 
 struct FaultCase {
@@ -729,7 +761,7 @@ std::vector<FaultCase> faultCases()
     const auto leftoversOfKilledSaves = [] {
         writeFile("game.ugf", smallRecord);
         outputFolderWithOldOutput("game.sgf");
-        writeFile("SGF/.game.sgf.Kd83Jq", "(;GM[1]FF[1]SZ[19]\r\n;B[");
+        leaveAsAKilledSave("SGF/.game.sgf.Kd83Jq", "(;GM[1]FF[1]SZ[19]\r\n;B[");
         writeFile("SGF/.game.sgf.x0Y9zA", "");
         writeFile("SGF/.other.sgf.Kd83Jq", "(;GM[1]");
         writeFile("SGF/.notes.txt.Kd83Jq", "the user's own hidden file\n");
