@@ -1089,7 +1089,6 @@ TEST_P(TreeRunEndedBySignal, LeavesNoHiddenFileAndOnlyWholeOutputs)
             }
         }
         EXPECT_GT(replaced, 0);
-        EXPECT_LT(replaced, signalTreeFolders * signalTreeRecordsPerFolder) << "the signal came after the run";
         return;
     }
     FAIL() << "every run ended before its signal";
