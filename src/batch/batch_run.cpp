@@ -23,14 +23,16 @@ namespace {
 // The bare names of the outputs that the records of one folder are saved to.
 using OutputNames = std::set<std::string, std::less<>>;
 
-// Creates the folder's SGF folder unless it exists; in one that exists, removes the files that
-// saves of these outputs left when their run was killed. A folder that cannot be made shows as
-// the first save's EFCreateError.
+// Creates the folder's SGF folder unless something has its name; in one that exists, removes the
+// files that saves of these outputs left when their run was killed. The SGF folder is opened as
+// the saves open it, never through a link, so nothing outside it is removed. A folder that cannot
+// be made, or an SGF that is a link or no folder, shows as each save's EFCreateError.
 void prepareOutputFolder(std::string_view folder, const OutputNames& outputNames)
 {
-    const platform::Folder outputs(pathInFolder(folder, outputFolderName));
+    const platform::Folder parent{std::string(folder)};
+    const platform::Folder outputs(parent, outputFolderName);
     if (!outputs.opened()) {
-        platform::Folder(std::string(folder)).createFolder(outputFolderName);
+        parent.createFolder(outputFolderName);
         return;
     }
     platform::removeLeftoverSaves(outputs, [&outputNames](std::string_view name) { return outputNames.contains(name); });
@@ -179,28 +181,6 @@ void runInParallel(std::span<const BatchRecord> records, const std::vector<bool>
 }
 
 }  // namespace
-
-std::string outputNameFor(std::string_view inputName)
-{
-    std::string outputName(outputFolder);
-    outputName += '/';
-    outputName += inputName.substr(0, inputName.size() - std::min<std::size_t>(3, inputName.size()));
-    outputName += "sgf";
-    return outputName;
-}
-
-std::string pathInFolder(std::string_view folder, std::string_view name)
-{
-    if (folder.empty() || folder == ".") {
-        return std::string(name);
-    }
-    std::string path(folder);
-    if (!path.ends_with('/')) {
-        path += '/';
-    }
-    path += name;
-    return path;
-}
 
 void runBatch(std::span<const BatchRecord> records, const BatchOptions& options, const OutcomeReport& report)
 {

@@ -36,23 +36,28 @@ private:
 
 void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits)
 {
-    // Reached through their folders, the record and its output may lie deeper than a path can name.
+    // Reached through their folders, the record and its output may lie deeper than a path can
+    // name. The record text is made where the file's bytes were read, in room left behind them for
+    // its line breaks, so that the bytes and a grown copy of them are never held at once.
     const platform::Folder folder(record.folder);
-    const auto file = platform::readWholeFile(folder, record.name, limits.textCapacity);
+    auto file = platform::readWholeFile(folder, record.name, limits.textCapacity, limits.textCapacity);
     switch (file.outcome) {
     case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name);
     case platform::ReadOutcome::tooLarge: throw EInvalidOperation();
     case platform::ReadOutcome::read: break;
     }
-    std::string normalised;
-    const std::optional<std::string_view> recordText = recordTextOf(file.content.bytes(), normalised, limits.textCapacity);
-    if (!recordText) {
+    const std::optional<std::size_t> textSize =
+        makeRecordTextInPlace(file.content.room(), file.content.bytes().size(), limits.textCapacity);
+    if (!textSize) {
         throw EInvalidOperation();
     }
+    const std::string_view recordText(file.content.room().data(), *textSize);
 
+    // The SGF folder is opened once, never through a link, and the output is saved inside it:
+    // an SGF that is a link or no folder fails each record, and nothing outside is touched.
     const std::string outputName = outputNameFor(record.name);
-    const platform::Folder outputs(pathInFolder(record.folder, outputFolderName));
-    auto outputFile = platform::NewFile::create(outputs, outputName.substr(outputFolder.size() + 1));
+    const platform::Folder outputs(folder, outputFolderName);
+    auto outputFile = platform::NewFile::create(outputs, outputFileNameFor(record.name));
     if (!outputFile) {
         throw EFCreateError(outputName);
     }
@@ -64,8 +69,8 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
         utf8Stage.emplace(fileSink);
     }
     SgfOutput output(utf8Stage ? static_cast<SgfSink&>(*utf8Stage) : fileSink,
-                     std::min(likelySgfTextSize(recordText->size()), limits.outputBufferSize));
-    appendSgfText(*recordText, output);
+                     std::min(likelySgfTextSize(recordText.size()), limits.outputBufferSize));
+    appendSgfText(recordText, output);
     output.finish();
 
     switch (outputFile->commit()) {

@@ -21,17 +21,19 @@ enum class WriteOutcome { written, cannotCreate, shortWrite };
 // is not mounted, it is a hidden file beside it (".NAME.XXXXXX"), held locked while it lives.
 // Such a hidden name is removed when the process is ended by SIGINT, SIGTERM or SIGHUP once the
 // program has taken them over (termination.h); one that SIGKILL leaves is removed by a later run
-// (leftover_saves.h).
+// (leftover_saves.h). Every file it makes, names or removes is reached relative to the folder,
+// which must stay open while the NewFile lives.
 //
-// Its permissions: those of the old file when path itself is a regular file (without its
-// setuid, setgid and sticky bits), otherwise 0666 less the umask (or what the folder's default
-// ACL gives). A link in the name's place is never followed: the new file replaces the link
-// itself and its target is left as it was. Each NewFile is used by one thread; several may be
-// saved at once. The folder stays open while its NewFile lives.
+// A new file is never executable, setuid, setgid, sticky or writable by others. When `name` is a
+// regular file, the new one takes its permissions less those bits, and its owner and group where
+// the process may give them (root may; another user keeps its own); otherwise it gets 0666 less
+// the umask (or what the folder's default ACL gives). A link in the name's place is never
+// followed: the new file replaces the link itself and its target is left as it was. Each NewFile
+// is used by one thread; several may be saved at once.
 class NewFile {
 public:
     // Starts the file, or returns nothing when it cannot be created (a read-only old file, a
-    // folder in the way, no folder, no permission).
+    // folder in the way, a folder that is not open, no permission).
     static std::optional<NewFile> create(const Folder& folder, const std::string& name);
 
     NewFile(NewFile&& other) noexcept;

@@ -7,17 +7,18 @@
 
 namespace ugf2sgf::platform {
 
-// An open folder. Files and folders inside it are reached relative to it, never by a path from
-// the working directory, so that a folder may lie deeper than a path can name (4,096 bytes on
-// Linux): the tree walk opens each folder inside its parent, records are read and outputs saved
-// inside their folders. The folder itself need not be readable, only entered.
+// An open folder, held while it lives. Files and folders inside it are reached relative to it,
+// never by a path from the working directory: what a save touches is inside the folder that was
+// opened even when a name on the way is changed meanwhile, and a folder may lie deeper than a path
+// can name (4,096 bytes on Linux): the tree walk opens each folder inside its parent, records are
+// read and outputs saved inside their folders. The folder itself need not be readable, only entered.
 class Folder {
 public:
     // The folder at path, reached as the path names it (links in it are followed); a path of any
     // length. An empty path names the working folder.
     explicit Folder(const std::string& path);
     // The folder `name` inside parent, one name of the parent's listing; never reached through a
-    // link, so a link in its place is not opened.
+    // link: a link in its place, or anything else that is not a folder, is not opened.
     Folder(const Folder& parent, std::string_view name);
 
     Folder(Folder&&) noexcept;

@@ -79,6 +79,19 @@ TEST(ReadWholeFile, ReadsEveryByte)
     }
 }
 
+// The room behind the bytes: twice their size, within the room's limit, never less than the bytes.
+TEST(ReadWholeFile, LeavesRoomForTheBytesToDoubleWithinTheLimit)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("game.ugf", "12345");
+    for (const auto& [roomLimit, roomSize] : {std::pair<std::size_t, std::size_t>{0, 5}, {7, 7}, {10, 10}, {100, 10}}) {
+        FileRead file = readWholeFile("game.ugf", 100, roomLimit);
+        EXPECT_EQ(file.content.bytes(), "12345");
+        EXPECT_EQ(file.content.room().size(), roomSize) << "room limit " << roomLimit;
+        EXPECT_EQ(file.content.room().data(), file.content.bytes().data());
+    }
+}
+
 TEST(ReadWholeFile, CannotOpenWhatIsNotARegularFile)
 {
     testing::TemporaryFolder folder;
@@ -163,8 +176,8 @@ TEST_P(ReplaceFile, GivesANewFileTheUsualPermissionsAndKeepsAnOldFilesOwn)
     EXPECT_EQ(fs::status("private.sgf").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-// Only a regular file at the name itself lends its mode, and never its setuid, setgid or sticky
-// bit; anything else there (a link, wherever it leads, or a FIFO) is replaced by a file of 0666
+// Only a regular file at the name itself lends its mode, and never an execute, setuid, setgid or
+// sticky bit, nor write for others; anything else there (a link, wherever it leads, or a FIFO) is replaced by a file of 0666
 // less the umask, and what a link leads to is left exactly as it was.
 TEST_P(ReplaceFile, TakesPermissionsOnlyFromARegularFileAtTheNameItself)
 {
@@ -184,9 +197,12 @@ TEST_P(ReplaceFile, TakesPermissionsOnlyFromARegularFileAtTheNameItself)
         int mode;
     };
     const Case cases[] = {
-        {"setuid.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(04755)); }, 0755},
-        {"setgid.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(02775)); }, 0775},
-        {"sticky.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(01666)); }, 0666},
+        {"setuid.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(04755)); }, 0644},
+        {"setgid.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(02775)); }, 0664},
+        {"sticky.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(01666)); }, 0664},
+        {"everything.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(07777)); }, 0664},
+        {"own-only.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(0600)); }, 0600},
+        {"executable.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(0710)); }, 0600},
         {"to-setuid.sgf", [](const char* path) { fs::create_symlink("setuid-program", path); }, 0644},
         {"to-dev-null.sgf", [](const char* path) { fs::create_symlink("/dev/null", path); }, 0644},
         {"to-readonly.sgf", [](const char* path) { fs::create_symlink("readonly.txt", path); }, 0644},
@@ -370,6 +386,52 @@ TEST_P(SaveEndedBySignal, LeavesTheOldFileAndNothingElse)
     EXPECT_EQ(WTERMSIG(status), ended.signal);
     EXPECT_EQ(testing::readFile("SGF/game.sgf"), "old");
     EXPECT_EQ(entriesIn("SGF"), 1u) << "a temporary file was left behind";
+}
+
+// root gives the new file the old one's owner and group; another user cannot, and keeps its own.
+TEST_P(ReplaceFile, KeepsTheOldFilesOwnerAndGroupWhereTheProcessMay)
+{
+    testing::writeFile("game.sgf", "old");
+    if (::geteuid() != 0) {
+        EXPECT_EQ(replaceFile("game.sgf", "new"), WriteOutcome::written);
+        struct stat status {};
+        ASSERT_EQ(::stat("game.sgf", &status), 0);
+        EXPECT_EQ(status.st_uid, ::geteuid());
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    ASSERT_EQ(::chown("game.sgf", 65534, 65534), 0);
+    fs::permissions("game.sgf", static_cast<fs::perms>(0640));
+    EXPECT_EQ(replaceFile("game.sgf", "new"), WriteOutcome::written);
+    struct stat status {};
+    ASSERT_EQ(::stat("game.sgf", &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(testing::readFile("game.sgf"), "new");
+}
+
+// A folder inside another is never opened through a link, wherever it leads, nor when it is no
+// folder; a save into one that is not open fails and touches nothing.
+TEST(Folders, AFolderInsideAnotherIsNeverALink)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("real");
+    testing::writeFile("real/game.sgf", "kept");
+    fs::create_directory_symlink("real", "linked");
+    testing::writeFile("plain", "");
+    fs::create_symlink("nowhere", "dangling");
+    const Folder here("");
+    ASSERT_TRUE(here.opened());
+    EXPECT_TRUE(Folder(here, "real").opened());
+    EXPECT_TRUE(Folder("linked").opened());  // a path names the folder the way it leads to
+    for (const char* name : {"linked", "plain", "dangling", "missing"}) {
+        const Folder inside(here, name);
+        EXPECT_FALSE(inside.opened()) << name;
+        EXPECT_FALSE(NewFile::create(inside, "game.sgf")) << name;
+    }
+    EXPECT_FALSE(Folder(Folder("missing"), "real").opened());
+    EXPECT_EQ(testing::readFile("real/game.sgf"), "kept");
+    EXPECT_EQ(entriesIn("real"), 1u);
 }
 
 TEST(Folders, CreateFolderMakesAFolderThatOpens)

@@ -48,6 +48,9 @@ bool meansNoUnnamedFiles(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
+// The bits an output never has: the execute bits, setuid, setgid, sticky, and write for others.
+constexpr mode_t bitsNeverGiven = 07111 | S_IWOTH;
+
 }  // namespace
 
 std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& name)
@@ -57,7 +60,7 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
     }
     const int at = descriptorOf(folder);
     // The name itself, not what a link there leads to, decides: only a regular file lends its
-    // permissions, and a link is replaced, never followed.
+    // permissions and owner, and a link is replaced, never followed.
     struct stat existing {};
     const bool found = ::fstatat(at, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     const bool oldRegularFile = found && S_ISREG(existing.st_mode);
@@ -65,14 +68,23 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
         return std::nullopt;
     }
     // Made with 0666, a file gets 0666 less the umask from open() itself; an old file's mode is
-    // set over the umask.
-    const mode_t mode = oldRegularFile ? (existing.st_mode & 0777) : 0666;
-    const auto takeOldMode = [&](const FileDescriptor& file) { return !oldRegularFile || ::fchmod(file.get(), mode) == 0; };
+    // set over the umask. Its owner is given first, since a change of owner may clear mode bits.
+    // Only root may give a file away: another user's EPERM leaves the file its own.
+    const mode_t mode = oldRegularFile ? (existing.st_mode & 0777 & ~bitsNeverGiven) : 0666;
+    const auto takeOldOwnerAndMode = [&](const FileDescriptor& file) {
+        if (!oldRegularFile) {
+            return true;
+        }
+        if (::fchown(file.get(), existing.st_uid, existing.st_gid) != 0 && errno != EPERM) {
+            return false;
+        }
+        return ::fchmod(file.get(), mode) == 0;
+    };
 
     if (unnamedFilesCanBeLinked()) {
         FileDescriptor file(::openat(at, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (file.valid()) {
-            if (!takeOldMode(file)) {
+            if (!takeOldOwnerAndMode(file)) {
                 return std::nullopt;
             }
             return NewFile(file.release(), at, name, found, nullptr);
@@ -84,7 +96,7 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
 
     FileDescriptor file(-1);
     std::unique_ptr<TemporaryName> named = TemporaryName::create(at, name, mode, file);
-    if (!named || !takeOldMode(file)) {
+    if (!named || !takeOldOwnerAndMode(file)) {
         return std::nullopt;
     }
     return NewFile(file.release(), at, name, found, std::move(named));
