@@ -26,7 +26,9 @@ tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 dpkg-deb -x "$package" "$tree"
 for file in usr/bin/ugf2sgf usr/bin/ugf2sgf-cli \
-  usr/share/applications/ugf2sgf.desktop usr/share/metainfo/io.github.ugf2sgf.ugf2sgf.metainfo.xml \
+  usr/share/applications/io.github.ugf2sgf.ugf2sgf.desktop usr/share/metainfo/io.github.ugf2sgf.ugf2sgf.metainfo.xml \
+  usr/share/mime/packages/ugf2sgf.xml usr/share/kio/servicemenus/ugf2sgf-convert.desktop \
+  usr/share/nemo/actions/ugf2sgf-convert.nemo_action \
   usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/ugf2sgf.png \
   usr/share/icons/hicolor/scalable/apps/ugf2sgf.svg \
   usr/share/man/man1/ugf2sgf.1.gz usr/share/man/man1/ugf2sgf-cli.1.gz \

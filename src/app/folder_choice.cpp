@@ -12,7 +12,15 @@ std::optional<std::string> chooseRecordsFolder()
 
 int runWindowCall(toolkit::TApplication& application, const WindowCall& call)
 {
-    std::optional<std::string> folder = call.folder;
+    const auto checked = inputsOf(call.paths);
+    const auto* inputs = std::get_if<WindowInputs>(&checked);
+    if (inputs == nullptr) {
+        return 2;
+    }
+    if (!inputs->records.empty()) {
+        return runProject(application, inputs->records, call.options);
+    }
+    std::optional<std::string> folder = inputs->folder;
     if (!folder && call.chooseFolder) {
         folder = chooseRecordsFolder();
         if (!folder) {

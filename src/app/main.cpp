@@ -29,6 +29,8 @@ int main(int argc, char** argv)
     char programName[] = "ugf2sgf";
     char* qtArgv[] = {programName, nullptr};
     QApplication qtApplication(qtArgc, qtArgv);
+    // The desktop entry's id: Wayland compositors match the window to the entry by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ugf2sgf.ugf2sgf"));
     ugf2sgf::toolkit::TApplication application(ugf2sgf::shownMessageOf);
     return ugf2sgf::runWindowCall(application, call);
 }

@@ -1,5 +1,6 @@
 #include "app/unit1.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,13 +36,36 @@ TForm1::TForm1(TApplication& owner, std::string folder, BatchOptions options)
       options_(options)
 {
     FileCount = scanInputs(folder_, FileTable);
+    setTextsFromCount();
+}
+
+TForm1::TForm1(TApplication& owner, const std::vector<BatchRecord>& records, BatchOptions options)
+    : TForm(owner, TFORM1.Form1),
+      Label1(makeOwned<TLabel>(*this, TFORM1.Label1)),
+      Button1(makeOwned<TButton>(*this, TFORM1.Button1, TFORM1.Button1OnClick)),
+      Memo1(makeOwned<TMemo>(*this, TFORM1.Memo1)),
+      options_(options)
+{
+    for (const BatchRecord& record : records) {
+        if (FileCount == fileTableSlots) {
+            break;
+        }
+        std::copy(record.name.begin(), record.name.end(), FileTable[static_cast<std::size_t>(FileCount)].begin());
+        slotFolders_.push_back(record.folder);
+        ++FileCount;
+    }
+    setTextsFromCount();
+}
+
+void TForm1::setTextsFromCount()
+{
     Label1->setCaption(countCaption(FileCount));
     if (FileCount == 0) {
         Button1->setEnabled(false);
     }
     Memo1->clear();
-    owner.setTitle(std::string(applicationTitle));
-    setCaption(" " + owner.title() + " (ファイル数上限=499)");
+    application().setTitle(std::string(applicationTitle));
+    setCaption(" " + application().title() + " (ファイル数上限=499)");
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/)
@@ -51,6 +75,13 @@ void TForm1::Button1Click(TObject* /*Sender*/)
         return;
     }
     const std::int32_t fileCount = FileCount;
+    std::vector<BatchRecord> records = recordsOfTable(folder_, FileTable, fileCount);
+    if (!slotFolders_.empty()) {
+        // The table is taken from its last slot down.
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].folder = slotFolders_[records.size() - 1 - i];
+        }
+    }
 
     application().screen().setCursor(crHourGlass);
     Label1->setCaption("Wait a moment...");
@@ -58,7 +89,7 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     repaint();
 
     try {
-        runBatch(recordsOfTable(folder_, FileTable, fileCount), options_);
+        runBatch(records, options_);
     } catch (...) {
         // Nothing runs any more: the window looks as before the click, ready for another, and
         // the failure goes on to the application's error box.
