@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "batch/file_table.h"
+#include "platform/translation.h"
 
 namespace ugf2sgf {
 namespace {
@@ -14,9 +15,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view programName = "ugf2sgf";
 
-constexpr std::string_view usage = "Usage: ugf2sgf [--utf8] [--choose-folder] [FOLDER | RECORD.ugf...]\n";
+constexpr const char* usage = "Usage: ugf2sgf [--utf8] [--choose-folder] [FOLDER | RECORD.ugf...]\n";
 
-constexpr std::string_view help =
+constexpr const char* help =
     "Opens a window that counts the UGF records in FOLDER (default: the working folder), or the\n"
     "records given; its button converts them all, each into an SGF file in the folder SGF beside\n"
     "it: FOLDER/NAME.ugf becomes FOLDER/SGF/NAME.sgf.\n"
@@ -82,7 +83,7 @@ WindowCall readWindowCall(std::span<const std::string_view> arguments)
         } else if (argument == "--choose-folder") {
             call.chooseFolder = true;
         } else {
-            return wrongCall("unknown option " + std::string(argument));
+            return wrongCall(platform::withValues(platform::translated("unknown option {option}"), {{"{option}", argument}}));
         }
     }
     return call;
@@ -94,15 +95,17 @@ std::variant<WindowInputs, std::string> inputsOf(const std::vector<std::string>&
     for (const std::string& path : paths) {
         if (isFolder(path)) {
             if (paths.size() > 1) {
-                return "a folder is given alone, without other folders or records: " + path;
+                return platform::withValues(
+                    platform::translated("a folder is given alone, without other folders or records: {path}"),
+                    {{"{path}", path}});
             }
             inputs.folder = path;
         } else if (std::optional<BatchRecord> record = recordAt(path)) {
             inputs.records.push_back(std::move(*record));
         } else if (matchesRecordPattern(fs::path(path).filename().string())) {
-            return "not a UGF record: " + path;
+            return platform::withValues(platform::translated("not a UGF record: {path}"), {{"{path}", path}});
         } else {
-            return "not a folder: " + path;
+            return platform::withValues(platform::translated("not a folder: {folder}"), {{"{folder}", path}});
         }
     }
     return inputs;
@@ -112,13 +115,13 @@ std::optional<int> answerWithoutWindow(const WindowCall& call, std::ostream& out
 {
     switch (call.action) {
     case WindowCall::Action::showHelp:
-        out << usage << help;
+        out << platform::translated(usage) << platform::translated(help);
         break;
     case WindowCall::Action::showVersion:
         out << programName << ' ' << UGF2SGF_VERSION << '\n';
         break;
     case WindowCall::Action::wrongCall:
-        err << programName << ": " << call.problem << '\n' << usage;
+        err << programName << ": " << call.problem << '\n' << platform::translated(usage);
         return 2;
     case WindowCall::Action::openWindow: {
         const auto inputs = inputsOf(call.paths);
@@ -131,7 +134,7 @@ std::optional<int> answerWithoutWindow(const WindowCall& call, std::ostream& out
     }
     // A full disk or a closed pipe behind standard output shows only when it is flushed.
     if (!out.flush()) {
-        err << programName << ": cannot write to standard output" << std::endl;
+        err << programName << ": " << platform::translated("cannot write to standard output") << std::endl;
         return 1;
     }
     return 0;

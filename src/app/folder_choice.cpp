@@ -1,13 +1,14 @@
 #include "app/folder_choice.h"
 
 #include "app/project.h"
+#include "platform/translation.h"
 #include "toolkit/folder_chooser.h"
 
 namespace ugf2sgf {
 
 std::optional<std::string> chooseRecordsFolder()
 {
-    return toolkit::chooseFolder("Choose the folder of the UGF records", ".");
+    return toolkit::chooseFolder(platform::translated("Choose the folder of the UGF records"), ".");
 }
 
 int runWindowCall(toolkit::TApplication& application, const WindowCall& call)

@@ -9,6 +9,7 @@
 #include "app/folder_choice.h"
 #include "app/look.h"
 #include "app/project.h"
+#include "platform/translation.h"
 #include "toolkit/application.h"
 
 // The program's entry on the toolkit's Qt back end, and the one file of the program that sees Qt:
@@ -18,6 +19,7 @@
 // answered without a display. Qt is given the program's name alone: no argument reaches it.
 int main(int argc, char** argv)
 {
+    ugf2sgf::platform::useMessageCatalogue();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const ugf2sgf::WindowCall call = ugf2sgf::readWindowCall(arguments);
     if (const std::optional<int> exitCode = ugf2sgf::answerWithoutWindow(call, std::cout, std::cerr)) {

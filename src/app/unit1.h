@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ private:
     std::string folder_;
     // The folder of each slot in use when records were given; empty when the table is folder_'s.
     std::vector<std::string> slotFolders_;
+    // The records that the full table left out, which the user is told of after the batch.
+    std::size_t recordsLeft_ = 0;
     BatchOptions options_;
 };
 

@@ -112,8 +112,8 @@ TEST(HeadlessRunner, ExplainsItselfTellsItsVersionAndRefusesWrongCalls)
         {{"a", "b"}, "ugf2sgf-cli: one folder only: 'a' and 'b'\n" + usage},
         {{"-j", "0"}, "ugf2sgf-cli: option -j needs a number of jobs from 1 to 1024, not '0'\n" + usage},
         {{"--\x1b[2J"}, "ugf2sgf-cli: unknown option --\\x1B[2J\n" + usage},
-        {{"missing"}, "ugf2sgf-cli: cannot enter the folder missing\n"},
-        {{"-r", "game.ugf"}, "ugf2sgf-cli: cannot enter the folder game.ugf\n"},
+        {{"missing"}, "ugf2sgf-cli: not a folder: missing\n"},
+        {{"-r", "game.ugf"}, "ugf2sgf-cli: not a folder: game.ugf\n"},
     };
     for (const Wrong& wrong : wrongCalls) {
         const HeadlessRun run(wrong.arguments);
@@ -124,17 +124,43 @@ TEST(HeadlessRunner, ExplainsItselfTellsItsVersionAndRefusesWrongCalls)
     EXPECT_FALSE(fs::exists("SGF"));
 }
 
-TEST(HeadlessRunner, TakesAtMostFiveHundredRecordsOfAFolderWithoutRecursion)
+TEST(HeadlessRunner, TakesAtMostFiveHundredRecordsOfAFolderWithoutRecursionAndNamesThoseLeft)
 {
     testing::TemporaryFolder folder;
-    for (int n = 0; n < 501; ++n) {
-        testing::writeFile("r" + std::to_string(n) + ".ugf", "");
+    fs::create_directory("games");
+    for (int n = 0; n < 502; ++n) {
+        testing::writeFile("games/r" + std::to_string(n) + ".ugf", "");
     }
-    const HeadlessRun run({"-j", "4"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.str(), "UGF Count = 500\nUGF ==> SGF OK\n");
-    EXPECT_EQ(run.err.str(), "");
-    EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 500);
+    // Names too long and other files are not counted among those left.
+    testing::writeFile("games/notes.txt", "");
+    struct Case {
+        int records;
+        int exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {500, 0, ""},
+        {501, 1,
+         "ugf2sgf-cli: 1 more record in games was left out: a run without -r takes 500 at most\n"
+         "ugf2sgf-cli: to convert them all, with the records of the folders below it: ugf2sgf-cli -r games\n"},
+        {502, 1,
+         "ugf2sgf-cli: 2 more records in games were left out: a run without -r takes 500 at most\n"
+         "ugf2sgf-cli: to convert them all, with the records of the folders below it: ugf2sgf-cli -r games\n"},
+    };
+    for (const Case& given : cases) {
+        for (int n = given.records; n < 502; ++n) {
+            fs::remove("games/r" + std::to_string(n) + ".ugf");
+        }
+        fs::remove_all("games/SGF");
+        const HeadlessRun run({"-j", "4", "games"});
+        EXPECT_EQ(run.exitCode, given.exitCode) << given.records;
+        EXPECT_EQ(run.out.str(), "UGF Count = 500\nUGF ==> SGF OK\n");
+        EXPECT_EQ(run.err.str(), given.err);
+        EXPECT_EQ(std::distance(fs::directory_iterator("games/SGF"), fs::directory_iterator()), 500);
+        for (int n = 0; n < 502; ++n) {
+            testing::writeFile("games/r" + std::to_string(n) + ".ugf", "");
+        }
+    }
 }
 
 TEST(HeadlessRunner, StopsAtTheFirstFailureWithoutRecursionWhateverTheJobs)

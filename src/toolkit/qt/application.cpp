@@ -92,4 +92,12 @@ void TApplication::showException(std::string_view message)
     box.exec();
 }
 
+void TApplication::showMessage(std::string_view text)
+{
+    QMessageBox box(QMessageBox::Information, qtText(title_), qtText(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
 }  // namespace ugf2sgf::toolkit
