@@ -15,9 +15,10 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view programName = "ugf2sgf";
 
-constexpr const char* usage = "Usage: ugf2sgf [--utf8] [--choose-folder] [FOLDER | RECORD.ugf...]\n";
+constexpr const char* usage = platform::toTranslate(
+    "Usage: ugf2sgf [--utf8] [--choose-folder] [FOLDER | RECORD.ugf...]\n");
 
-constexpr const char* help =
+constexpr const char* help = platform::toTranslate(
     "Opens a window that counts the UGF records in FOLDER (default: the working folder), or the\n"
     "records given; its button converts them all, each into an SGF file in the folder SGF beside\n"
     "it: FOLDER/NAME.ugf becomes FOLDER/SGF/NAME.sgf.\n"
@@ -31,7 +32,7 @@ constexpr const char* help =
     "\n"
     "Exit status: 0 when the window was closed (a failure of the conversion is shown in the\n"
     "window), or the help or the version was printed; 1 when standard output could not be\n"
-    "written; 2 for a wrong call, or a path that is neither a folder nor a UGF record.\n";
+    "written; 2 for a wrong call, or a path that is neither a folder nor a UGF record.\n");
 
 WindowCall wrongCall(std::string problem)
 {

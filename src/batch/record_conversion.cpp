@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "batch/failures.h"
 #include "batch/line_breaks.h"
@@ -23,7 +24,7 @@ public:
     void write(std::string_view piece) override
     {
         if (!file_.write(piece)) {
-            throw EWriteError();
+            throw EWriteError(file_.error());
         }
     }
 
@@ -37,8 +38,8 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
 {
     const auto file = platform::readWholeFile(pathInFolder(record.folder, record.name), limits.textCapacity);
     switch (file.outcome) {
-    case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name);
-    case platform::ReadOutcome::tooLarge: throw EInvalidOperation();
+    case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name, file.error);
+    case platform::ReadOutcome::tooLarge: throw EInvalidOperation(file.error);
     case platform::ReadOutcome::read: break;
     }
     std::string normalised;
@@ -48,9 +49,10 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
     }
 
     const std::string outputName = outputNameFor(record.name);
-    auto outputFile = platform::NewFile::create(pathInFolder(record.folder, outputName));
+    std::error_code createError;
+    auto outputFile = platform::NewFile::create(pathInFolder(record.folder, outputName), createError);
     if (!outputFile) {
-        throw EFCreateError(outputName);
+        throw EFCreateError(outputName, createError);
     }
     // The SGF text goes from the conversion through the output buffer to the file's sink, for
     // UTF-8 through the stage that transcodes it on the way.
@@ -65,8 +67,8 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
     output.finish();
 
     switch (outputFile->commit()) {
-    case platform::WriteOutcome::cannotCreate: throw EFCreateError(outputName);
-    case platform::WriteOutcome::shortWrite: throw EWriteError();
+    case platform::WriteOutcome::cannotCreate: throw EFCreateError(outputName, outputFile->error());
+    case platform::WriteOutcome::shortWrite: throw EWriteError(outputFile->error());
     case platform::WriteOutcome::written: break;
     }
 }

@@ -22,7 +22,7 @@ namespace {
 constexpr std::string_view version = UGF2SGF_VERSION;
 
 // The help, in two parts: the usage, which a wrong call shows as well, and the rest.
-constexpr const char* usage =
+constexpr const char* usage = platform::toTranslate(
     "Usage: ugf2sgf-cli [-r] [-j N] [--utf8] [FOLDER]\n"
     "       ugf2sgf-cli -h | --help | --version\n"
     "Converts the UGF records (*.ugf) of FOLDER (default: the working folder) to SGF files:\n"
@@ -34,9 +34,9 @@ constexpr const char* usage =
     "  -j, --jobs N     records converted at once in a -r run (default: the number of processors)\n"
     "      --utf8       SGF text in UTF-8, marked CA[UTF-8], instead of the records' code page 932\n"
     "  -h, --help       print this help and exit\n"
-    "      --version    print the version and exit\n";
+    "      --version    print the version and exit\n");
 
-constexpr const char* helpDetails =
+constexpr const char* helpDetails = platform::toTranslate(
     "\n"
     "Without -r, at most 500 records of FOLDER are converted, one after another, as the window\n"
     "converts them: it prints \"UGF Count = N\", then \"UGF ==> SGF OK\"; the first failure ends\n"
@@ -52,16 +52,40 @@ constexpr const char* helpDetails =
     "\n"
     "Exit status: 0 when every record was converted; 1 when a record or a folder failed, a record\n"
     "was passed over or left beyond the 500, or standard output could not be written; 2 for a\n"
-    "wrong call, or a FOLDER that is not a folder.\n";
+    "wrong call, or a FOLDER that is not a folder.\n");
 
 constexpr std::string_view runnerName = "ugf2sgf-cli: ";
 
-std::string messageOf(const std::exception_ptr& failure)
+// The system's reason for a failure, in the user's language, or "" when it carries none. An
+// output that cannot be made for want of its SGF folder says what stands in the folder's way.
+std::string reasonOf(const Exception& failure, std::string_view recordFolder)
+{
+    const std::error_code& reason = failure.reason();
+    if (!reason) {
+        return {};
+    }
+    if (const std::string outputFolderPath = pathInFolder(recordFolder, outputFolderName);
+        reason == std::errc::not_a_directory && dynamic_cast<const EFCreateError*>(&failure) != nullptr
+        && !platform::folderExists(outputFolderPath)) {
+        return platform::withValues(platform::translated("{path} is not a folder"),
+                                    {{"{path}", withControlBytesShown(outputFolderPath)}});
+    }
+    return reason.message();
+}
+
+// A record's failure: "PATH: message." with the path from the folder given, then the system's
+// reason on a line of its own, indented.
+void reportFailure(std::ostream& err, const BatchRecord& record, const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const Exception& caught) {
-        return displayText(caught);
+        err << withControlBytesShown(pathInFolder(record.folder, record.name)) << ": "
+            << withControlBytesShown(displayText(caught)) << "\n";
+        if (const std::string reason = reasonOf(caught, record.folder); !reason.empty()) {
+            err << "  " << withControlBytesShown(reason) << "\n";
+        }
+        err.flush();
     }
 }
 
@@ -120,11 +144,20 @@ int convertOneFolder(const std::string& folder, const BatchOptions& options, std
         reportPassedOver(err, folder, name);
     }
     out << "UGF Count = " << fileCount << std::endl;
+    bool failureReported = false;
     try {
         // As in the window, whose button is disabled then: no records, no batch, no SGF folder.
-        runBatch(recordsOfTable(folder, *fileTable, fileCount), options);
+        runBatch(recordsOfTable(folder, *fileTable, fileCount), options, [&](const RecordOutcome& outcome) {
+            if (outcome.failure) {
+                reportFailure(err, outcome.record, outcome.failure);
+                failureReported = true;
+            }
+        });
     } catch (const Exception& failure) {
-        err << withControlBytesShown(displayText(failure)) << std::endl;
+        // A record's failure is reported with its record; one before any record, here.
+        if (!failureReported) {
+            err << withControlBytesShown(displayText(failure)) << std::endl;
+        }
         return 1;
     }
     if (!findings.namesTooLong.empty()) {
@@ -164,8 +197,7 @@ int convertTree(const std::string& folder, BatchOptions options, std::ostream& o
                 if (progress) {
                     progress->clear();
                 }
-                err << withControlBytesShown(pathInFolder(outcome.record.folder, outcome.record.name)) << ": "
-                    << withControlBytesShown(messageOf(outcome.failure)) << std::endl;
+                reportFailure(err, outcome.record, outcome.failure);
                 ++failed;
             } else {
                 ++converted;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <optional>
+#include <system_error>
 
 #include "platform/temporary_name.h"
 
@@ -26,8 +27,13 @@ enum class WriteOutcome { written, cannotCreate, shortWrite };
 class NewFile {
 public:
     // Starts the file, or returns nothing when it cannot be created (a read-only old file, a
-    // folder in the way, no folder, no permission).
-    static std::optional<NewFile> create(const std::string& path);
+    // folder in the way, no folder, no permission), with the system's reason in error.
+    static std::optional<NewFile> create(const std::string& path, std::error_code& error);
+    static std::optional<NewFile> create(const std::string& path)
+    {
+        std::error_code unused;
+        return create(path, unused);
+    }
 
     NewFile(NewFile&& other) noexcept;
     NewFile& operator=(NewFile&&) = delete;
@@ -43,6 +49,9 @@ public:
     // SIGKILL in the instant between the two calls is all that can leave the hidden name).
     WriteOutcome commit();
 
+    // Why the last write or the commit failed, as the system said.
+    const std::error_code& error() const { return error_; }
+
 private:
     NewFile(int fd, std::string path, bool replacesOldFile, TemporaryName named);
     int fd_;
@@ -50,6 +59,7 @@ private:
     bool replacesOldFile_;
     TemporaryName named_;  // the hidden file where there are no unnamed files; else empty
     bool failed_ = false;
+    std::error_code error_;
 };
 
 // True when path names a folder, following symbolic links.

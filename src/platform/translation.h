@@ -20,6 +20,12 @@ const char* translated(const char* text);
 // The form of the text for the number n; singular and plural are the English forms.
 const char* translatedPlural(const char* singular, const char* plural, unsigned long n);
 
+// Marks a text kept in a constant for the catalogue; it is translated where it is used.
+constexpr const char* toTranslate(const char* text)
+{
+    return text;
+}
+
 // The text with each {name} in it replaced by its value: a translation may move the values.
 inline std::string withValues(std::string_view text,
                               std::initializer_list<std::pair<std::string_view, std::string_view>> values)

@@ -64,4 +64,7 @@ for option in --help --version; do
     failures=$((failures + 1))
   fi
 done
+# The window program's own texts in Japanese where the user reads it.
+LANG=C.UTF-8 LANGUAGE=ja expect "-h in Japanese" 0 '使い方: ugf2sgf \[--utf8\] \[--choose-folder\] \[FOLDER | RECORD.ugf\.\.\.\]' "" -h
+LANG=C.UTF-8 LANGUAGE=ja expect "a missing folder in Japanese" 2 "" "ugf2sgf: フォルダではありません: $work/missing" "$work/missing"
 [ "$failures" -eq 0 ]

@@ -81,7 +81,19 @@ TEST(HeadlessRunner, ReportsAFailureWithAFullStopAndExitsOne)
     const HeadlessRun run({});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out.str(), "UGF Count = 1\n");
-    EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ game.ugf は開けません.\n");
+    EXPECT_EQ(run.err.str(), "game.ugf: ﾌｧｲﾙ game.ugf は開けません.\n  No such file or directory\n");
+
+    // Given a folder elsewhere, the line starts from that folder, as given, and the reason follows.
+    const std::string games = (folder.path() / "games").string();
+    fs::create_directories(games + "/SGF");
+    testing::writeFile(games + "/game.ugf", "");
+    testing::writeFile(games + "/SGF/game.sgf", "old");
+    fs::permissions(games + "/SGF/game.sgf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::current_path("/");
+    const HeadlessRun elsewhere({games});
+    EXPECT_EQ(elsewhere.exitCode, 1);
+    EXPECT_EQ(elsewhere.err.str(), games + "/game.ugf: ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n  Permission denied\n");
+    fs::current_path(folder.path());
 }
 
 TEST(HeadlessRunner, ExplainsItselfTellsItsVersionAndRefusesWrongCalls)
@@ -173,7 +185,7 @@ TEST(HeadlessRunner, StopsAtTheFirstFailureWithoutRecursionWhateverTheJobs)
     const HeadlessRun run({"-j", "4"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out.str(), "UGF Count = 3\n");
-    EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ b.ugf は開けません.\n");
+    EXPECT_EQ(run.err.str(), "b.ugf: ﾌｧｲﾙ b.ugf は開けません.\n  No such file or directory\n");
     EXPECT_LT(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 3);
 }
 
@@ -251,7 +263,8 @@ TEST(HeadlessRunner, GivesTheSameTreeAndTheSameMessagesForOneJobAndForFour)
             EXPECT_EQ(errOfOneJob, "ugf2sgf-cli: passed over folder5/" + std::string(200, 'x')
                                        + ".ugf: its name is 200 bytes or longer\n"
                                          "folder1/game-10001.ugf: ﾌｧｲﾙ ./SGF/game-10001.sgf を作成できません.\n"
-                                         "folder3/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n");
+                                         "folder3/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n"
+                                         "  No such file or directory\n");
             EXPECT_EQ(treeOfOneJob.size(), 300U + 300U + 2U);  // records, outputs, the two files that made none
         } else {
             EXPECT_EQ(testing::filesBelow(tree), treeOfOneJob);
@@ -272,7 +285,9 @@ TEST(HeadlessRunner, DrawsProgressOnlyOnATerminalAndTakesItAwayBeforeEveryMessag
     fs::create_symlink("moved.ugf", numberedName(1500));
     fs::create_symlink("moved.ugf", numberedName(2999));
     const std::string messages = "game-11500.ugf: ﾌｧｲﾙ game-11500.ugf は開けません.\n"
-                                 "game-12999.ugf: ﾌｧｲﾙ game-12999.ugf は開けません.\n";
+                                 "  No such file or directory\n"
+                                 "game-12999.ugf: ﾌｧｲﾙ game-12999.ugf は開けません.\n"
+                                 "  No such file or directory\n";
     const HeadlessRun noTerminal({"-r"});
     EXPECT_EQ(noTerminal.exitCode, 1);
     EXPECT_EQ(noTerminal.err.str(), messages);

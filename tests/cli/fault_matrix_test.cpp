@@ -413,6 +413,8 @@ struct FaultCase {
     int exitCode = 0;
     std::string out;
     std::string err;
+    // Instead of err where it depends on the folder's listing order: made once it is arranged.
+    std::function<std::string()> errOfArranged;
     std::vector<std::string> newOutputs;
     std::vector<std::string> replacedOutputs;
     bool asOrdinaryUser = false;  // where root could do what the user may not
@@ -428,7 +430,10 @@ void PrintTo(const FaultCase& fault, std::ostream* stream)
 const std::string oneRecordCounted = "UGF Count = 1\n";
 const std::string longestName = std::string(195, 'a') + ".ugf";  // 199 bytes, a slot's limit
 const std::string nameTooLong = std::string(196, 'b') + ".ugf";
-const std::string cannotCreateGameSgf = "ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n";
+// A failure's line: the record's path from the folder given, the fixed message, and then the
+// system's reason on a line of its own.
+const std::string cannotCreateGameSgf = "game.ugf: ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n";
+const std::string permissionDenied = "  Permission denied\n";
 
 const std::string oneRecordConverted = "UGF Count = 1\nUGF ==> SGF OK\n";
 
@@ -460,7 +465,7 @@ std::vector<FaultCase> faultCases()
         .fileSizeLimit = 4096,
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "ｽﾄﾘｰﾑへの書き込みｴﾗｰ.\n",
+        .err = "game.ugf: ｽﾄﾘｰﾑへの書き込みｴﾗｰ.\n  File too large\n",
     });
     cases.push_back({
         .name = "InputThatVanished",
@@ -470,17 +475,19 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "ﾌｧｲﾙ game.ugf は開けません.\n",
+        .err = "game.ugf: ﾌｧｲﾙ game.ugf は開けません.\n  No such file or directory\n",
     });
     cases.push_back({
         .name = "PlainFileNamedSgf",
         .arrange = [] {
-            writeFile("game.ugf", smallRecord);
-            writeFile("SGF", "a file, not a folder\n");
+            fs::create_directory("games");
+            writeFile("games/game.ugf", smallRecord);
+            writeFile("games/SGF", "a file, not a folder\n");
         },
+        .arguments = {"games"},
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = cannotCreateGameSgf,
+        .err = "games/game.ugf: ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n  games/SGF is not a folder\n",
     });
     cases.push_back({
         .name = "ReadOnlyOutput",
@@ -491,7 +498,7 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = cannotCreateGameSgf,
+        .err = cannotCreateGameSgf + permissionDenied,
     });
     cases.push_back({
         .name = "RecordBeyondTheCapacity",
@@ -502,7 +509,7 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "文字列の大きさが ﾒﾓ の制限を越えました.\n",
+        .err = "big.ugf: 文字列の大きさが ﾒﾓ の制限を越えました.\n  File too large\n",
         // Refused unread: the program stays far below the record's size, under the sanitizers too.
         .peakResidentLimit = std::int64_t{64} * 1024 * 1024,
     });
@@ -598,7 +605,7 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = cannotCreateGameSgf,
+        .err = cannotCreateGameSgf + permissionDenied,
         .asOrdinaryUser = true,
     });
     // Two records with one output name: the first output stays, the second record fails on it.
@@ -611,7 +618,10 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = "UGF Count = 2\n",
-        .err = "ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n",
+        // No system refused: the output is another record's, and no reason follows.
+        .errOfArranged = [] {
+            return (firstRecordTaken() == "a.ugf" ? "a.UGF" : "a.ugf") + std::string(": ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n");
+        },
         .newOutputs = {"SGF/a.sgf"},
         .verify = [] { EXPECT_EQ(readFile("SGF/a.sgf"), convertRecord(readFile(firstRecordTaken()))); },
     });
@@ -649,7 +659,8 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "ﾌｧｲﾙ a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf は開けません.\n",
+        .err = "a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf: ﾌｧｲﾙ a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf は開けません.\n"
+               "  No such file or directory\n",
     });
     cases.push_back({
         .name = "StandardOutputThatCannotBeWritten",
@@ -687,7 +698,9 @@ std::vector<FaultCase> faultCases()
         .err = "ugf2sgf-cli: cannot list the folder games/locked\n"
                "ugf2sgf-cli: passed over games/2021/" + nameTooLong + ": its name is 200 bytes or longer\n"
                "games/2020/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n"
-               "games/2020/secret.ugf: ﾌｧｲﾙ secret.ugf は開けません.\n",
+               "  No such file or directory\n"
+               "games/2020/secret.ugf: ﾌｧｲﾙ secret.ugf は開けません.\n"
+               "  Permission denied\n",
         .newOutputs = {"SGF/first.sgf", "games/2020/SGF", "games/2020/SGF/a.sgf", "games/2021/SGF",
                        "games/2021/SGF/b.sgf"},
         .asOrdinaryUser = true,
@@ -762,6 +775,7 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
         handOver(folder.path(), *user);
     }
     const auto before = snapshotOf(folder.path());
+    const std::string expectedErr = fault.errOfArranged ? fault.errOfArranged() : fault.err;
 
 #if defined(__SANITIZE_ADDRESS__)
     if (fault.addressSpaceLimit) {
@@ -777,7 +791,7 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
     ASSERT_FALSE(run.timedOut) << "ugf2sgf-cli did not end within " << runTimeLimit.count() << " s";
     EXPECT_EQ(run.exitCode, fault.exitCode);
     EXPECT_EQ(run.out, fault.out);
-    EXPECT_EQ(run.err, fault.err);
+    EXPECT_EQ(run.err, expectedErr);
     expectNothingLost(before, snapshotOf(folder.path()), fault.newOutputs, fault.replacedOutputs);
     if (fault.peakResidentLimit) {
         EXPECT_LT(run.peakResidentBytes, *fault.peakResidentLimit);

@@ -98,15 +98,23 @@ bool linkUnnamedFile(int fd, const std::string& name)
 
 }  // namespace
 
-std::optional<NewFile> NewFile::create(const std::string& path)
+std::optional<NewFile> NewFile::create(const std::string& path, std::error_code& error)
 {
+    const auto refused = [&error](int reason) {
+        error = std::error_code(reason, std::system_category());
+        return std::nullopt;
+    };
+    error.clear();
     // The name itself, not what a link there leads to, decides: only a regular file lends its
     // permissions, and a link is replaced, never followed.
     struct stat existing {};
     const bool found = ::lstat(path.c_str(), &existing) == 0;
     const bool oldRegularFile = found && S_ISREG(existing.st_mode);
-    if (found && (S_ISDIR(existing.st_mode) || (oldRegularFile && (existing.st_mode & 0222) == 0))) {
-        return std::nullopt;
+    if (found && S_ISDIR(existing.st_mode)) {
+        return refused(EISDIR);
+    }
+    if (oldRegularFile && (existing.st_mode & 0222) == 0) {
+        return refused(EACCES);
     }
     // Made with 0666, a file gets 0666 less the umask from open() itself; an old file's mode is
     // set over the umask.
@@ -117,12 +125,12 @@ std::optional<NewFile> NewFile::create(const std::string& path)
         FileDescriptor file(::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (file.valid()) {
             if (!takeOldMode(file)) {
-                return std::nullopt;
+                return refused(errno);
             }
             return NewFile(file.release(), path, found, TemporaryName());
         }
         if (!meansNoUnnamedFiles(errno)) {
-            return std::nullopt;
+            return refused(errno);
         }
     }
 
@@ -133,15 +141,15 @@ std::optional<NewFile> NewFile::create(const std::string& path)
         if (file.valid()) {
             TemporaryName named(std::move(hiddenPath));
             if (!takeOldMode(file)) {
-                return std::nullopt;
+                return refused(errno);
             }
             return NewFile(file.release(), path, found, std::move(named));
         }
         if (errno != EEXIST) {
-            return std::nullopt;
+            return refused(errno);
         }
     }
-    return std::nullopt;
+    return refused(EEXIST);
 }
 
 NewFile::NewFile(int fd, std::string path, bool replacesOldFile, TemporaryName named)
@@ -169,34 +177,41 @@ bool NewFile::write(std::string_view bytes)
 {
     if (!failed_ && !writeAll(fd_, bytes)) {
         failed_ = true;
+        error_ = std::error_code(errno, std::system_category());
     }
     return !failed_;
 }
 
 WriteOutcome NewFile::commit()
 {
+    // Each failure keeps the system's reason, taken before anything else can change errno.
+    const auto failedWith = [this](WriteOutcome outcome) {
+        error_ = std::error_code(errno, std::system_category());
+        return outcome;
+    };
     FileDescriptor file(std::exchange(fd_, -1));
     if (failed_) {
-        return WriteOutcome::shortWrite;
+        return WriteOutcome::shortWrite;  // error_ holds the write's reason
     }
     if (!named_.empty()) {
         if (!file.close()) {
-            return WriteOutcome::shortWrite;
+            return failedWith(WriteOutcome::shortWrite);
         }
-        return named_.renameTo(path_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
+        return named_.renameTo(path_) ? WriteOutcome::written : failedWith(WriteOutcome::cannotCreate);
     }
 
     // Nothing to replace: the whole file appears under its name in one step.
     if (!replacesOldFile_) {
         if (linkUnnamedFile(file.get(), path_)) {
             if (!file.close()) {
+                const WriteOutcome outcome = failedWith(WriteOutcome::shortWrite);
                 ::unlink(path_.c_str());
-                return WriteOutcome::shortWrite;
+                return outcome;
             }
             return WriteOutcome::written;
         }
         if (errno != EEXIST) {
-            return WriteOutcome::cannotCreate;
+            return failedWith(WriteOutcome::cannotCreate);
         }
     }
 
@@ -208,15 +223,16 @@ WriteOutcome NewFile::commit()
         if (linkUnnamedFile(file.get(), hiddenPath)) {
             TemporaryName hidden(std::move(hiddenPath));
             if (!file.close()) {
-                return WriteOutcome::shortWrite;
+                return failedWith(WriteOutcome::shortWrite);
             }
-            return hidden.renameTo(path_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
+            return hidden.renameTo(path_) ? WriteOutcome::written : failedWith(WriteOutcome::cannotCreate);
         }
         if (errno != EEXIST) {
-            return WriteOutcome::cannotCreate;
+            return failedWith(WriteOutcome::cannotCreate);
         }
     }
-    return WriteOutcome::cannotCreate;
+    errno = EEXIST;
+    return failedWith(WriteOutcome::cannotCreate);
 }
 
 void actAsWithoutUnnamedFiles(bool on)
