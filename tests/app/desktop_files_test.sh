@@ -75,6 +75,11 @@ same "the entry's Japanese keywords are the metainfo's" \
   "$(key "$entry" 'Keywords\[ja\]')" "$(metainfo '/component/keywords/keyword[@xml:lang="ja"]/text()' | tr '\n' ';')"
 same "the entry opens UGF records, as the metainfo says" \
   "$(key "$entry" MimeType)" "$(metainfo 'string(/component/provides/mediatype)');"
+same "the metainfo's home page is the package's source" \
+  "$(sed -n 's/^Source: //p' "$app/../../packaging/copyright")" "$(metainfo 'string(/component/url[@type="homepage"])')"
+same "the bug tracker and the help are the home page's" \
+  "$(metainfo 'string(/component/url[@type="homepage"])')/issues $(metainfo 'string(/component/url[@type="homepage"])')#readme" \
+  "$(metainfo 'string(/component/url[@type="bugtracker"])') $(metainfo 'string(/component/url[@type="help"])')"
 same "the entry is a utility" "Utility;" "$(key "$entry" Categories)"
 same "the entry starts with startup notification" "true" "$(key "$entry" StartupNotify)"
 same "the entry writes UTF-8" "ugf2sgf --utf8 --choose-folder %F" "$(key "$entry" Exec)"
