@@ -1,8 +1,7 @@
 # The layers' dependencies as ARCHITECTURE.md draws them, checked against the sources: every
 # #include "folder/..." in src/LAYER names LAYER itself or a layer its arrows point to. Qt is
-# included only by the toolkit's Qt back end (src/toolkit/qt/) and the window program's Qt entry
-# (src/app/main.cpp); the toolkit's own headers and the rest of the program are free of it, and
-# nothing but the back end includes the back end's headers. The operating system's headers are
+# included only by the toolkit's Qt back end (src/toolkit/qt/); the toolkit's own headers and
+# the rest of the program are free of it, and nothing but a back end includes its own headers. The operating system's headers are
 # included only by the platform's implementation folders (posix/, win32/) and the toolkit's back
 # ends: none in a platform or toolkit header nor in any other layer.
 #   cmake -D SOURCE_FOLDER=.../src -P layer_includes.cmake
@@ -16,7 +15,7 @@ set(reaches_toolkit toolkit)
 set(reaches_app app toolkit batch platform)
 set(reaches_web web conversion batch)
 # Files, relative to src/, that may include Qt: a folder ends in "/".
-set(qt_places toolkit/qt/ app/main.cpp)
+set(qt_places toolkit/qt/)
 set(system_header_pattern "<(unistd|fcntl|dirent|signal|iconv|pthread|windows|winbase|io|direct|spawn|poll|termios|sched|dlfcn|langinfo)\\.h>|<sys/|<linux/|<win[a-z0-9_]*\\.h>")
 
 set(faults "")
@@ -44,8 +43,9 @@ foreach(layer IN LISTS layers)
       if(line MATCHES "\"([a-z_]+)/[^\"]*\"")
         if(NOT CMAKE_MATCH_1 IN_LIST reaches_${layer})
           string(APPEND faults "${shown}: ${line}\n")
-        elseif(line MATCHES "\"toolkit/qt/" AND NOT in_src MATCHES "^toolkit/qt/")
-          string(APPEND faults "${shown}: ${line} (the toolkit's Qt back end)\n")
+        elseif((line MATCHES "\"toolkit/qt/" AND NOT in_src MATCHES "^toolkit/qt/") OR
+               (line MATCHES "\"toolkit/win32/" AND NOT in_src MATCHES "^toolkit/win32/"))
+          string(APPEND faults "${shown}: ${line} (a back end of the toolkit)\n")
         endif()
       elseif(line MATCHES "<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*)>" AND NOT may_include_qt)
         string(APPEND faults "${shown}: ${line} (Qt)\n")

@@ -3,27 +3,13 @@
 #include <exception>
 #include <functional>
 #include <span>
-#include <string>
-#include <string_view>
 
+#include "batch/record_conversion.h"
+#include "batch/record_names.h"
+
+// The run of a batch: its options, each record's outcome, and runBatch, which converts the
+// records one by one or on several threads.
 namespace ugf2sgf {
-
-// Output files go to the folder SGF beside their records.
-inline constexpr std::string_view outputFolderName = "SGF";
-inline constexpr std::string_view outputFolder = "./SGF";
-
-// "./SGF/" + the input name less its last three bytes + "sgf": game.ugf gives ./SGF/game.sgf.
-// Output names, as the failures show them, are relative to the record's folder.
-std::string outputNameFor(std::string_view inputName);
-
-// A path inside a folder: folder/name, or name alone when the folder is "" or ".".
-std::string pathInFolder(std::string_view folder, std::string_view name);
-
-// The encoding of the SGF text written.
-enum class OutputEncoding {
-    codePage932,  // the record's own bytes, as the record is written
-    utf8,         // transcoded, with the CA[UTF-8] opening
-};
 
 struct BatchOptions {
     OutputEncoding encoding = OutputEncoding::codePage932;
@@ -34,13 +20,6 @@ struct BatchOptions {
     // stops at its first failure converts one record after another, whatever this says, so that
     // no record after the failing one is touched.
     unsigned jobs = 1;
-};
-
-// One record of a batch: the folder that holds it, whose SGF folder takes its output, and its
-// bare name as the scan found it.
-struct BatchRecord {
-    std::string folder;
-    std::string name;
 };
 
 // What became of one record: converted when failure is null, else the Exception that stopped it.

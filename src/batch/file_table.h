@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/batch_run.h"
+#include "batch/record_names.h"
 
 // The input scan: the names of the records to convert, found once at start-up.
 namespace ugf2sgf {

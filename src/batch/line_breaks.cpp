@@ -1,6 +1,7 @@
 #include "batch/line_breaks.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "conversion/code_page_932.h"
 
@@ -93,7 +94,95 @@ bool startsAnotherUnit(char byte)
     return byte == cr || byte == lf || isLead(byte);
 }
 
+// How many lone line breaks the text holds from `from`, a unit boundary, on.
+std::size_t loneBreaksFrom(std::string_view text, std::size_t from)
+{
+    std::size_t count = 0;
+    std::size_t at = from;
+    while (at < text.size()) {
+        if (!startsAnotherUnit(text[at])) {
+            ++at;
+            continue;
+        }
+        const std::size_t unitLength = unitLengthAt(text, at);
+        if (unitLength == 1 && !isLead(text[at])) {
+            ++count;
+        }
+        at += unitLength;
+    }
+    return count;
+}
+
+// True when the byte at `at`, which is no LF, starts a unit. Every unit that holds a byte of lead
+// byte value starts with it, so a run of such bytes right before `at` that follows any other byte
+// (or the text's start) is made of whole double-byte characters when its length is even; when it
+// is odd, its last byte is a lead byte whose second byte stands at `at`.
+bool startsUnitNotLf(const char* text, std::size_t at)
+{
+    std::size_t leadRun = 0;
+    while (leadRun < at && isLead(text[at - leadRun - 1])) {
+        ++leadRun;
+    }
+    return leadRun % 2 == 0;
+}
+
+// True when the CR or LF at `at` is a lone line break: a CR that starts a unit without an LF
+// after it, or an LF that starts a unit (the LF of a CR LF pair does not).
+bool isLoneBreakAt(const char* text, std::size_t textSize, std::size_t at)
+{
+    if (text[at] == cr) {
+        return startsUnitNotLf(text, at) && !(at + 1 < textSize && text[at + 1] == lf);
+    }
+    if (!startsUnitNotLf(text, at)) {
+        return false;  // the second byte of a double-byte character
+    }
+    return !(at > 0 && text[at - 1] == cr && startsUnitNotLf(text, at - 1));
+}
+
+// Makes every lone line break of the text CR LF where it stands, the text growing from textSize
+// to finalSize bytes. The bytes are moved from the back, so that none is overwritten before it
+// has been moved; those before firstLoneBreak stay where they are. Every byte still to be looked
+// at is where it was, since the moved text only ever covers bytes already moved.
+void makeLoneBreaksCrLf(char* text, std::size_t textSize, std::size_t firstLoneBreak, std::size_t finalSize)
+{
+    std::size_t to = finalSize;    // the moved text starts here
+    std::size_t end = textSize;    // the bytes still to move end here
+    std::size_t at = textSize;     // the bytes from here on have been looked at
+    while (to > end && at > firstLoneBreak) {
+        --at;
+        if ((text[at] != cr && text[at] != lf) || !isLoneBreakAt(text, textSize, at)) {
+            continue;
+        }
+        const std::size_t after = end - (at + 1);
+        to -= after;
+        std::memmove(text + to, text + at + 1, after);
+        to -= 2;
+        text[to] = cr;
+        text[to + 1] = lf;
+        end = at;
+    }
+}
+
 }  // namespace
+
+std::optional<std::size_t> makeRecordTextInPlace(std::span<char> room, std::size_t fileSize, std::size_t sizeLimit)
+{
+    const std::string_view fileBytes(room.data(), fileSize);
+    const TextShape shape = shapeOf(fileBytes);
+    const std::string_view text = fileBytes.substr(0, shape.textEnd);
+    if (text.size() > sizeLimit) {
+        return std::nullopt;
+    }
+    if (shape.firstLoneBreak == text.size()) {
+        return text.size();
+    }
+    const std::size_t finalSize = text.size() + loneBreaksFrom(text, shape.firstLoneBreak);
+    if (finalSize > sizeLimit) {
+        return std::nullopt;
+    }
+    makeLoneBreaksCrLf(room.data(), text.size(), shape.firstLoneBreak, finalSize);
+    return finalSize;
+}
 
 std::optional<std::string_view> recordTextOf(std::string_view fileBytes, std::string& normalised, std::size_t sizeLimit)
 {
@@ -105,32 +194,15 @@ std::optional<std::string_view> recordTextOf(std::string_view fileBytes, std::st
     if (shape.firstLoneBreak == text.size()) {
         return text;
     }
-
-    normalised.clear();
-    // Room for every byte to become two, within the limit: the text is never moved while it is
-    // made, and pages of the room that it does not fill are never touched.
-    normalised.reserve(std::min(2 * text.size(), sizeLimit));
-    normalised.append(text, 0, shape.firstLoneBreak);
-    std::size_t at = shape.firstLoneBreak;
-    while (at < text.size()) {
-        // A run of single-byte characters, then the unit that ends it: a double-byte character, a
-        // CR LF pair, a lone line break (made CR LF), or a lead byte that ends the text.
-        std::size_t unitAt = at;
-        while (unitAt < text.size() && !startsAnotherUnit(text[unitAt])) {
-            ++unitAt;
-        }
-        const std::size_t unitLength = unitAt == text.size() ? 0 : unitLengthAt(text, unitAt);
-        const bool loneBreak = unitLength == 1 && !isLead(text[unitAt]);
-        const std::string_view kept = text.substr(at, unitAt - at + (loneBreak ? 0 : unitLength));
-        if (normalised.size() + kept.size() + (loneBreak ? 2 : 0) > sizeLimit) {
-            return std::nullopt;
-        }
-        normalised += kept;
-        if (loneBreak) {
-            normalised += "\r\n";
-        }
-        at = unitAt + unitLength;
+    const std::size_t finalSize = text.size() + loneBreaksFrom(text, shape.firstLoneBreak);
+    if (finalSize > sizeLimit) {
+        return std::nullopt;
     }
+    normalised.clear();
+    normalised.reserve(finalSize);
+    normalised.append(text);
+    normalised.resize(finalSize);
+    makeLoneBreaksCrLf(normalised.data(), text.size(), shape.firstLoneBreak, finalSize);
     return std::string_view(normalised);
 }
 

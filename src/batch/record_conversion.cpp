@@ -13,6 +13,7 @@
 #include "conversion/sgf_output.h"
 #include "platform/file_content.h"
 #include "platform/file_io.h"
+#include "platform/folder.h"
 
 namespace ugf2sgf {
 namespace {
@@ -36,21 +37,28 @@ private:
 
 void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits)
 {
-    const auto file = platform::readWholeFile(pathInFolder(record.folder, record.name), limits.textCapacity);
+    // The record text is made where the file's bytes were read, in room left behind them for its
+    // line breaks, so that the bytes and a grown copy of them are never held at once.
+    auto file = platform::readWholeFile(pathInFolder(record.folder, record.name), limits.textCapacity,
+                                        limits.textCapacity);
     switch (file.outcome) {
     case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name, file.error);
     case platform::ReadOutcome::tooLarge: throw EInvalidOperation(file.error);
     case platform::ReadOutcome::read: break;
     }
-    std::string normalised;
-    const std::optional<std::string_view> recordText = recordTextOf(file.content.bytes(), normalised, limits.textCapacity);
-    if (!recordText) {
+    const std::optional<std::size_t> textSize =
+        makeRecordTextInPlace(file.content.room(), file.content.bytes().size(), limits.textCapacity);
+    if (!textSize) {
         throw EInvalidOperation();
     }
+    const std::string_view recordText(file.content.room().data(), *textSize);
 
+    // The SGF folder is opened once, never through a link, and the output is saved inside it:
+    // an SGF that is a link or no folder fails each record, and nothing outside is touched.
     const std::string outputName = outputNameFor(record.name);
+    const platform::Folder outputs(platform::Folder(record.folder), outputFolderName);
     std::error_code createError;
-    auto outputFile = platform::NewFile::create(pathInFolder(record.folder, outputName), createError);
+    auto outputFile = platform::NewFile::create(outputs, outputFileNameFor(record.name), createError);
     if (!outputFile) {
         throw EFCreateError(outputName, createError);
     }
@@ -62,8 +70,8 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
         utf8Stage.emplace(fileSink);
     }
     SgfOutput output(utf8Stage ? static_cast<SgfSink&>(*utf8Stage) : fileSink,
-                     std::min(likelySgfTextSize(recordText->size()), limits.outputBufferSize));
-    appendSgfText(*recordText, output);
+                     std::min(likelySgfTextSize(recordText.size()), limits.outputBufferSize));
+    appendSgfText(recordText, output);
     output.finish();
 
     switch (outputFile->commit()) {

@@ -2,10 +2,16 @@
 
 #include <cstddef>
 
-#include "batch/batch_run.h"
+#include "batch/record_names.h"
 #include "conversion/sgf_output.h"
 
 namespace ugf2sgf {
+
+// The encoding of the SGF text written.
+enum class OutputEncoding {
+    codePage932,  // the record's own bytes, as the record is written
+    utf8,         // transcoded, with the CA[UTF-8] opening
+};
 
 // The most record text a record may hold: 256 MiB.
 inline constexpr std::size_t recordTextCapacity = std::size_t{256} * 1024 * 1024;

@@ -57,12 +57,17 @@ constexpr const char* helpDetails = platform::toTranslate(
 constexpr std::string_view runnerName = "ugf2sgf-cli: ";
 
 // The system's reason for a failure, in the user's language, or "" when it carries none. An
-// output that cannot be made for want of its SGF folder says what stands in the folder's way.
+// output that cannot be made for want of its SGF folder says what stands in the folder's way:
+// a link (never followed) or something that is not a folder.
 std::string reasonOf(const Exception& failure, std::string_view recordFolder)
 {
     const std::error_code& reason = failure.reason();
     if (!reason) {
         return {};
+    }
+    if (reason == std::errc::too_many_symbolic_link_levels && dynamic_cast<const EFCreateError*>(&failure) != nullptr) {
+        return platform::withValues(platform::translated("{path} is a link, not a folder"),
+                                    {{"{path}", withControlBytesShown(pathInFolder(recordFolder, outputFolderName))}});
     }
     if (const std::string outputFolderPath = pathInFolder(recordFolder, outputFolderName);
         reason == std::errc::not_a_directory && dynamic_cast<const EFCreateError*>(&failure) != nullptr

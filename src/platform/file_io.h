@@ -13,26 +13,32 @@ namespace ugf2sgf::platform {
 
 enum class WriteOutcome { written, cannotCreate, shortWrite };
 
-// A file being written in pieces to replace path. Until commit() it has no name (an unnamed
-// file in path's folder, linked in through /proc/self/fd) and the old file at path is untouched;
-// one destroyed before its commit, or a process killed before it, leaves nothing behind. Where
-// the file system has no unnamed files, or /proc is not mounted, it is a hidden file beside path
-// (".NAME.XXXXXX"), removed when the process is ended by SIGINT, SIGTERM or SIGHUP; only SIGKILL
-// can leave that one behind.
+class Folder;
+
+// A file being written in pieces to replace the file `name` of an open folder. Until commit() it
+// has no name (an unnamed file in the folder, linked in through /proc/self/fd) and the old file is
+// untouched; one destroyed before its commit, or a process killed before it, leaves nothing
+// behind. Where the file system has no unnamed files, or /proc is not mounted, it is a hidden file
+// beside it (".NAME.XXXXXX"), removed when the process is ended by SIGINT, SIGTERM or SIGHUP; only
+// SIGKILL can leave that one behind. Every file it makes, names or removes is reached relative to
+// the folder, which must stay open while the NewFile lives.
 //
-// Its permissions: those of the old file when path itself is a regular file (without its
-// setuid, setgid and sticky bits), otherwise 0666 less the umask (or what the folder's default
-// ACL gives). A link at path is never followed: the new file replaces the link itself and its
-// target is left as it was. Each NewFile is used by one thread; several may be saved at once.
+// A new file is never executable, setuid, setgid, sticky or writable by others. When `name` is a
+// regular file, the new one takes its permissions less those bits, and its owner and group where
+// the process may give them (root may; another user keeps its own); otherwise it gets 0666 less
+// the umask (or what the folder's default ACL gives). A link in the name's place is never
+// followed: the new file replaces the link itself and its target is left as it was. Each NewFile
+// is used by one thread; several may be saved at once.
 class NewFile {
 public:
     // Starts the file, or returns nothing when it cannot be created (a read-only old file, a
-    // folder in the way, no folder, no permission), with the system's reason in error.
-    static std::optional<NewFile> create(const std::string& path, std::error_code& error);
-    static std::optional<NewFile> create(const std::string& path)
+    // folder in the way, a folder that is not open, no permission), with the system's reason in
+    // error (the folder's own when it is not open).
+    static std::optional<NewFile> create(const Folder& folder, const std::string& name, std::error_code& error);
+    static std::optional<NewFile> create(const Folder& folder, const std::string& name)
     {
         std::error_code unused;
-        return create(path, unused);
+        return create(folder, name, unused);
     }
 
     NewFile(NewFile&& other) noexcept;
@@ -44,8 +50,8 @@ public:
     // Appends bytes; false when not all of them could be written (a full disk).
     bool write(std::string_view bytes);
 
-    // Gives the file its name, replacing the old file: an unnamed file is linked in under path
-    // when nothing is there, else under a hidden name renamed over the old file at once (a
+    // Gives the file its name, replacing the old file: an unnamed file is linked in under its
+    // name when nothing is there, else under a hidden name renamed over the old file at once (a
     // SIGKILL in the instant between the two calls is all that can leave the hidden name).
     WriteOutcome commit();
 
@@ -53,9 +59,10 @@ public:
     const std::error_code& error() const { return error_; }
 
 private:
-    NewFile(int fd, std::string path, bool replacesOldFile, TemporaryName named);
+    NewFile(int fd, const Folder& folder, std::string name, bool replacesOldFile, TemporaryName named);
     int fd_;
-    std::string path_;
+    const Folder* folder_;
+    std::string name_;
     bool replacesOldFile_;
     TemporaryName named_;  // the hidden file where there are no unnamed files; else empty
     bool failed_ = false;

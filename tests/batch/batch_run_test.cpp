@@ -50,22 +50,6 @@ std::string messageOf(const std::exception_ptr& failure)
     return testing::messageOf<Exception>([&failure] { std::rethrow_exception(failure); });
 }
 
-TEST(OutputName, IsTheInputNameLessItsLastThreeBytesWithSgfInTheOutputFolder)
-{
-    struct Case {
-        std::string_view inputName, outputName;
-    };
-    const Case cases[] = {
-        {"game.ugf", "./SGF/game.sgf"},
-        {"GAME.UGF", "./SGF/GAME.sgf"},
-        {"game.ugfx", "./SGF/game.usgf"},
-        {"\x8a\xfa\x95\x97.ugf", "./SGF/\x8a\xfa\x95\x97.sgf"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(outputNameFor(c.inputName), c.outputName);
-    }
-}
-
 TEST(RunBatch, ConvertsEveryRecordIntoTheOutputFolderAndLeavesOtherFilesAlone)
 {
     testing::TemporaryFolder folder;

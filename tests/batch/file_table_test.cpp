@@ -57,17 +57,6 @@ TEST(ScanInputs, FindsNothingInAFolderWithoutRecords)
     }));
 }
 
-TEST(ScanInputs, KeepsOneNameInItsSlotFollowedByZeros)
-{
-    testing::TemporaryFolder folder;
-    testing::writeFile("game.ugf", "x");
-    Scan scan;
-    ASSERT_EQ(scan.fileCount, 1);
-    const FileTableSlot& slot = (*scan.fileTable)[0];
-    EXPECT_EQ(std::string(slot.data(), 8), "game.ugf");
-    EXPECT_TRUE(std::all_of(slot.begin() + 8, slot.end(), [](char byte) { return byte == '\0'; }));
-}
-
 TEST(ScanInputs, TakesRecordFilesAndPassesOverEverythingElse)
 {
     testing::TemporaryFolder folder;

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -126,6 +127,83 @@ TEST(RecordTextOf, RefusesATextLongerThanTheLimitOnceItsLineBreaksAreCrLf)
             << ::testing::PrintToString(c.fileText) << " within " << c.sizeLimit;
         EXPECT_LE(normalised.size(), c.sizeLimit);
     }
+}
+
+// The record text worked out the plain way, unit by unit from the front.
+std::string literalRecordText(std::string_view fileText)
+{
+    const std::string_view text = fileText.substr(0, fileText.find('\0'));
+    std::string made;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const bool lead = (byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc);
+        if (at + 1 < text.size() && (lead || (byte == '\r' && text[at + 1] == '\n'))) {
+            made += text.substr(at, 2);
+            ++at;
+        } else if (byte == '\r' || byte == '\n') {
+            made += "\r\n";
+        } else {
+            made += text[at];
+        }
+    }
+    return made;
+}
+
+// The text made where the file's bytes are: room of min(2 x size, limit) bytes, filled past the
+// bytes with a mark that only the text's own bytes may cover.
+struct InPlace {
+    std::optional<std::size_t> textSize;
+    std::string room;
+};
+
+InPlace madeInPlace(std::string_view fileText, std::size_t sizeLimit)
+{
+    InPlace made{std::nullopt, std::string(fileText)};
+    made.room.resize(std::max(fileText.size(), std::min(2 * fileText.size(), sizeLimit)), '#');
+    made.textSize = makeRecordTextInPlace(made.room, fileText.size(), sizeLimit);
+    return made;
+}
+
+// Random runs of the bytes that decide the units: line breaks, lead bytes (some of them second
+// bytes as well), single bytes and, seldom, a zero byte.
+TEST(RecordTextOf, MatchesTheLiteralTextInACopyAndInPlace)
+{
+    static constexpr std::string_view bytes = "\r\r\n\n\n\x81\x83\x9f\xe0\xfc\x5c\x40\xa0\xfd" "ab";
+    std::mt19937 random(20240611);
+    int grown = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string fileText;
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(0, n % 10 == 0 ? 400 : 24)(random);
+        while (fileText.size() < length) {
+            fileText += std::uniform_int_distribution<int>(0, 199)(random) == 0
+                            ? '\0'
+                            : bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)];
+        }
+        const std::string expected = literalRecordText(fileText);
+        grown += expected.size() > std::min(fileText.find('\0'), fileText.size()) ? 1 : 0;
+        ASSERT_EQ(recordText(fileText), expected) << ::testing::PrintToString(fileText);
+
+        const InPlace made = madeInPlace(fileText, std::numeric_limits<std::size_t>::max());
+        ASSERT_EQ(made.textSize, expected.size()) << ::testing::PrintToString(fileText);
+        ASSERT_EQ(made.room.substr(0, expected.size()), expected) << ::testing::PrintToString(fileText);
+        if (expected.size() > fileText.size()) {
+            ASSERT_EQ(made.room.find_first_not_of('#', expected.size()), std::string::npos)
+                << "written past the text: " << ::testing::PrintToString(fileText);
+        }
+    }
+    EXPECT_GT(grown, 10000);  // most texts had a lone line break to make CR LF
+}
+
+TEST(MakeRecordTextInPlace, RefusesATextLongerThanTheLimitAndLeavesTheBytes)
+{
+    for (const std::string_view fileText : {"a\nb"sv, "\n\n"sv, "abcd"sv}) {
+        const InPlace made = madeInPlace(fileText, 3);
+        EXPECT_EQ(made.textSize, std::nullopt) << ::testing::PrintToString(fileText);
+        EXPECT_EQ(made.room.substr(0, fileText.size()), fileText);
+    }
+    const InPlace fits = madeInPlace("a\nb", 4);
+    EXPECT_EQ(fits.textSize, 4u);
+    EXPECT_EQ(fits.room.substr(0, 4), "a\r\nb");
 }
 
 }  // namespace

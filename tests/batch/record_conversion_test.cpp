@@ -1,6 +1,8 @@
 #include "batch/record_conversion.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -89,7 +91,8 @@ TEST(ConvertRecordFile, FailsToOpenWhatIsNotARecordAndWritesNothing)
     fs::create_directory("SGF");
     fs::create_directory("folder.ugf");
     fs::create_symlink("gone.ugf", "dangling.ugf");
-    for (const char* name : {"missing.ugf", "folder.ugf", "dangling.ugf"}) {
+    // A name goes into the message as its bytes, code page 932 ones too.
+    for (const char* name : {"missing.ugf", "folder.ugf", "dangling.ugf", "\x8a\xfa\x95\x97.ugf"}) {
         EXPECT_EQ(failureOf<EFOpenError>(name), std::string("ﾌｧｲﾙ ") + name + " は開けません");
     }
     EXPECT_TRUE(fs::is_empty("SGF"));
@@ -138,6 +141,55 @@ TEST(ConvertRecordFile, FailsToCreateAReadOnlyOrFolderlessOutputAndLeavesItAsItW
     testing::writeFile("SGF/game.sgf", "old");
     fs::permissions("SGF/game.sgf", fs::perms::owner_read);
     EXPECT_EQ(failureOf<EFCreateError>("game.ugf"), "ﾌｧｲﾙ ./SGF/game.sgf を作成できません");
+    EXPECT_EQ(testing::readFile("SGF/game.sgf"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1);
+}
+
+// A full disk, as the file size limit makes it for this process while it lives: writes past the
+// limit fail with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &previousAction_);
+        const rlimit limit{bytes, previous_.rlim_max};
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        ::sigaction(SIGXFSZ, &previousAction_, nullptr);
+    }
+    bool set() const { return set_; }
+
+private:
+    rlimit previous_{};
+    struct sigaction previousAction_ {};
+    bool set_ = false;
+};
+
+TEST(ConvertRecordFile, FailsToWriteAnOutputThatTheDiskCannotHoldAndLeavesTheOldOne)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("SGF");
+    testing::writeFile("SGF/game.sgf", "old");
+    std::string record = "[Data]\r\n";
+    for (int move = 0; move < 2'000; ++move) {
+        record += static_cast<char>('A' + move % 19);
+        record += static_cast<char>('A' + move / 19 % 19);
+        record += ",B1,0\r\n";
+    }
+    testing::writeFile("game.ugf", record);
+    {
+        const FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.set());
+        EXPECT_EQ(failureOf<EWriteError>("game.ugf", {.outputBufferSize = 1000}), "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+    }
     EXPECT_EQ(testing::readFile("SGF/game.sgf"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 1);
 }

@@ -37,6 +37,7 @@
 #include "batch/line_breaks.h"
 #include "batch/record_conversion.h"
 #include "conversion/convert_record.h"
+#include "conversion/move_list_oracle.h"
 #include "support/temporary_folder.h"
 
 namespace ugf2sgf {
@@ -418,6 +419,7 @@ struct FaultCase {
     std::vector<std::string> newOutputs;
     std::vector<std::string> replacedOutputs;
     bool asOrdinaryUser = false;  // where root could do what the user may not
+    bool asRoot = false;          // where only root can do what the case needs
     std::optional<std::int64_t> peakResidentLimit;
     std::function<void()> verify;
 };
@@ -514,6 +516,17 @@ std::vector<FaultCase> faultCases()
         .peakResidentLimit = std::int64_t{64} * 1024 * 1024,
     });
     cases.push_back({
+        .name = "RecordBeyondTheMemoryAllowed",
+        .arrange = [] {
+            writeFile("big.ugf", std::string(std::size_t{40} << 20, 'x'));
+            outputFolderWithOldOutput("big.sgf");
+        },
+        .addressSpaceLimit = rlim_t{32} << 20,
+        .exitCode = 1,
+        .out = oneRecordCounted,
+        .err = "big.ugf: ﾒﾓﾘが不足しています.\n",
+    });
+    cases.push_back({
         .name = "FifoNamedLikeARecord",
         .arrange = [] {
             if (::mkfifo("x.ugf", 0644) != 0) {
@@ -558,25 +571,94 @@ std::vector<FaultCase> faultCases()
             EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
         },
     });
-    // A regular old output lends its permissions, but not its setuid, setgid or sticky bit.
+    // A regular old output lends its permissions, but never an execute, setuid, setgid or sticky
+    // bit, nor write for others.
     cases.push_back({
-        .name = "OldOutputsWithSetuidSetgidAndStickyBits",
+        .name = "OldOutputsWithExecuteSetuidSetgidStickyAndOthersWriteBits",
         .arrange = [] {
             outputFolderWithOldOutput("a.sgf");
-            for (const auto& [name, mode] : {std::pair{"a", 04755}, std::pair{"b", 02775}, std::pair{"c", 01664}}) {
+            for (const auto& [name, mode] :
+                 {std::pair{"a", 04755}, std::pair{"b", 02775}, std::pair{"c", 01664}, std::pair{"d", 06777}}) {
                 writeFile(std::string(name) + ".ugf", smallRecord);
                 writeFile("SGF/" + std::string(name) + ".sgf", "old");
                 fs::permissions("SGF/" + std::string(name) + ".sgf", static_cast<fs::perms>(mode));
             }
         },
-        .out = "UGF Count = 3\nUGF ==> SGF OK\n",
-        .replacedOutputs = {"SGF/a.sgf", "SGF/b.sgf", "SGF/c.sgf"},
+        .out = "UGF Count = 4\nUGF ==> SGF OK\n",
+        .replacedOutputs = {"SGF/a.sgf", "SGF/b.sgf", "SGF/c.sgf", "SGF/d.sgf"},
         .asOrdinaryUser = true,
         .verify = [] {
-            expectPlainOutput("SGF/a.sgf", 0755, smallRecordSgf);
-            expectPlainOutput("SGF/b.sgf", 0775, smallRecordSgf);
+            expectPlainOutput("SGF/a.sgf", 0644, smallRecordSgf);
+            expectPlainOutput("SGF/b.sgf", 0664, smallRecordSgf);
             expectPlainOutput("SGF/c.sgf", 0664, smallRecordSgf);
+            expectPlainOutput("SGF/d.sgf", 0664, smallRecordSgf);
         },
+    });
+    // root, replacing an output that another user owns, gives the new one that user and group.
+    cases.push_back({
+        .name = "OutputOfAnotherUserReplacedByRoot",
+        .arrange = [] {
+            writeFile("game.ugf", smallRecord);
+            outputFolderWithOldOutput("game.sgf");
+            if (::chown("SGF/game.sgf", 65534, 65534) != 0) {
+                throw std::runtime_error("cannot give the old output away");
+            }
+            fs::permissions("SGF/game.sgf", static_cast<fs::perms>(0640));
+        },
+        .out = oneRecordConverted,
+        .replacedOutputs = {"SGF/game.sgf"},
+        .asRoot = true,
+        .verify = [] {
+            expectPlainOutput("SGF/game.sgf", 0640, smallRecordSgf);
+            struct stat status {};
+            ASSERT_EQ(::stat("SGF/game.sgf", &status), 0);
+            EXPECT_EQ(status.st_uid, 65534u);
+            EXPECT_EQ(status.st_gid, 65534u);
+        },
+    });
+    // An SGF that is a link to another folder, or no folder, fails each record of its folder with
+    // the create failure, in a one-folder run as with -r; the other folder is left as it was.
+    cases.push_back({
+        .name = "OutputFolderLinkedToAnotherFolder",
+        .arrange = [] {
+            writeFile("game.ugf", smallRecord);
+            fs::create_directory("elsewhere");
+            writeFile("elsewhere/game.sgf", "another folder's file\n");
+            fs::create_directory_symlink("elsewhere", "SGF");
+        },
+        .exitCode = 1,
+        .out = oneRecordCounted,
+        .err = cannotCreateGameSgf + "  SGF is a link, not a folder\n",
+    });
+    cases.push_back({
+        .name = "OutputFolderLinkedToAnotherFolderInATree",
+        .arrange = [] {
+            writeFile("a.ugf", smallRecord);
+            writeFile("b.ugf", smallRecord);
+            fs::create_directories("games/elsewhere");
+            writeFile("games/elsewhere/a.sgf", "another folder's file\n");
+            fs::create_directory_symlink("games/elsewhere", "SGF");
+            writeFile("games/c.ugf", smallRecord);
+        },
+        .arguments = {"-r"},
+        .exitCode = 1,
+        .out = "UGF Count = 3\nUGF ==> SGF: 1 converted, 2 failed, 0 passed over\n",
+        .err = "a.ugf: ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n  SGF is a link, not a folder\n"
+               "b.ugf: ﾌｧｲﾙ ./SGF/b.sgf を作成できません.\n  SGF is a link, not a folder\n",
+        .newOutputs = {"games/SGF", "games/SGF/c.sgf"},
+    });
+    cases.push_back({
+        .name = "PlainFileNamedSgfInATree",
+        .arrange = [] {
+            writeFile("a.ugf", smallRecord);
+            writeFile("b.ugf", smallRecord);
+            writeFile("SGF", "a file, not a folder\n");
+        },
+        .arguments = {"-r"},
+        .exitCode = 1,
+        .out = "UGF Count = 2\nUGF ==> SGF: 0 converted, 2 failed, 0 passed over\n",
+        .err = "a.ugf: ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n  SGF is not a folder\n"
+               "b.ugf: ﾌｧｲﾙ ./SGF/b.sgf を作成できません.\n  SGF is not a folder\n",
     });
     // A user without root's privileges: new outputs are linked in, old ones replaced.
     cases.push_back({
@@ -744,11 +826,15 @@ std::vector<FaultCase> faultCases()
             for (int n = 0; n < randomRecordCount; ++n) {
                 const std::string output = readFile("SGF/" + randomRecordName(n) + ".sgf");
                 EXPECT_TRUE(output.starts_with(sgfOpening)) << randomRecordName(n);
-                EXPECT_TRUE(output.ends_with(')')) << randomRecordName(n);
                 const std::string fileBytes = randomRecord(n);
                 std::string normalised;
                 const auto recordText = recordTextOf(fileBytes, normalised, recordTextCapacity);
                 ASSERT_TRUE(recordText) << randomRecordName(n);
+                // The end, worked out the literal way: the last property line's CR LF, the move
+                // list, the closing bracket.
+                const std::string ending = "\r\n" + testing::literalMoveList(std::string(*recordText)).nodes + ")";
+                ASSERT_GE(output.size(), ending.size()) << randomRecordName(n);
+                EXPECT_EQ(output.substr(output.size() - ending.size()), ending) << randomRecordName(n);
                 EXPECT_EQ(output, convertRecord(*recordText)) << randomRecordName(n);
             }
         },
@@ -768,6 +854,9 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
     const std::optional<OrdinaryUser> user = fault.asOrdinaryUser ? ordinaryUser() : std::nullopt;
     if (fault.asOrdinaryUser && !user) {
         GTEST_SKIP() << "warning: not run, since it needs an ordinary user, made by setpriv or runuser from root";
+    }
+    if (fault.asRoot && ::geteuid() != 0) {
+        GTEST_SKIP() << "warning: not run, since it needs root";
     }
     testing::TemporaryFolder folder;
     fault.arrange();

@@ -14,19 +14,35 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/file_io_test_switch.h"
+#include "platform/folder.h"
 #include "support/temporary_folder.h"
 
 namespace ugf2sgf::platform {
 namespace {
 
+namespace fs = std::filesystem;
+
+// The folder of a path, open, and the name in it, as a save takes them.
+struct Place {
+    explicit Place(const std::string& path)
+        : folder(fs::path(path).parent_path().string()), name(fs::path(path).filename().string())
+    {
+    }
+    Folder folder;
+    std::string name;
+};
+
 // A whole text saved through a NewFile: the old file is replaced only once the new one is whole.
 WriteOutcome replaceFile(const std::string& path, std::string_view bytes)
 {
-    auto file = NewFile::create(path);
+    const Place place(path);
+    auto file = NewFile::create(place.folder, place.name);
     if (!file) {
         return WriteOutcome::cannotCreate;
     }
@@ -35,8 +51,6 @@ WriteOutcome replaceFile(const std::string& path, std::string_view bytes)
     }
     return file->commit();
 }
-
-namespace fs = std::filesystem;
 
 std::size_t entriesIn(const fs::path& folder)
 {
@@ -60,6 +74,19 @@ TEST(ReadWholeFile, ReadsEveryByte)
         const FileRead file = readWholeFile("game.ugf", bytes.size());
         EXPECT_EQ(file.outcome, ReadOutcome::read);
         EXPECT_TRUE(file.content.bytes() == bytes) << bytes.size() << " bytes";
+    }
+}
+
+// The room behind the bytes: twice their size, within the room's limit, never less than the bytes.
+TEST(ReadWholeFile, LeavesRoomForTheBytesToDoubleWithinTheLimit)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("game.ugf", "12345");
+    for (const auto& [roomLimit, roomSize] : {std::pair<std::size_t, std::size_t>{0, 5}, {7, 7}, {10, 10}, {100, 10}}) {
+        FileRead file = readWholeFile("game.ugf", 100, roomLimit);
+        EXPECT_EQ(file.content.bytes(), "12345");
+        EXPECT_EQ(file.content.room().size(), roomSize) << "room limit " << roomLimit;
+        EXPECT_EQ(file.content.room().data(), file.content.bytes().data());
     }
 }
 
@@ -147,8 +174,8 @@ TEST_P(ReplaceFile, GivesANewFileTheUsualPermissionsAndKeepsAnOldFilesOwn)
     EXPECT_EQ(fs::status("private.sgf").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-// Only a regular file at the name itself lends its mode, and never its setuid, setgid or sticky
-// bit; anything else there (a link, wherever it leads, or a FIFO) is replaced by a file of 0666
+// Only a regular file at the name itself lends its mode, and never an execute, setuid, setgid or
+// sticky bit, nor write for others; anything else there (a link, wherever it leads, or a FIFO) is replaced by a file of 0666
 // less the umask, and what a link leads to is left exactly as it was.
 TEST_P(ReplaceFile, TakesPermissionsOnlyFromARegularFileAtTheNameItself)
 {
@@ -168,9 +195,12 @@ TEST_P(ReplaceFile, TakesPermissionsOnlyFromARegularFileAtTheNameItself)
         int mode;
     };
     const Case cases[] = {
-        {"setuid.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(04755)); }, 0755},
-        {"setgid.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(02775)); }, 0775},
-        {"sticky.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(01666)); }, 0666},
+        {"setuid.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(04755)); }, 0644},
+        {"setgid.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(02775)); }, 0664},
+        {"sticky.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(01666)); }, 0664},
+        {"everything.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(07777)); }, 0664},
+        {"own-only.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(0600)); }, 0600},
+        {"executable.sgf", [](const char* path) { testing::writeFile(path, "old"); fs::permissions(path, static_cast<fs::perms>(0710)); }, 0600},
         {"to-setuid.sgf", [](const char* path) { fs::create_symlink("setuid-program", path); }, 0644},
         {"to-dev-null.sgf", [](const char* path) { fs::create_symlink("/dev/null", path); }, 0644},
         {"to-readonly.sgf", [](const char* path) { fs::create_symlink("readonly.txt", path); }, 0644},
@@ -232,14 +262,16 @@ TEST_P(ReplaceFile, NewFileTakesItsNameOnlyWhenCommittedAndLeavesNothingUncommit
 {
     testing::writeFile("old.sgf", "old");
     {
-        auto abandoned = NewFile::create("old.sgf");
+        const Place old("old.sgf");
+        auto abandoned = NewFile::create(old.folder, old.name);
         ASSERT_TRUE(abandoned);
         EXPECT_TRUE(abandoned->write("part"));
     }
     EXPECT_EQ(testing::readFile("old.sgf"), "old");
     EXPECT_EQ(entriesIn("."), 1u) << "an abandoned file was left behind";
 
-    auto file = NewFile::create("new.sgf");
+    const Place place("new.sgf");
+    auto file = NewFile::create(place.folder, place.name);
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->write("(;GM[1]"));
     EXPECT_TRUE(file->write("FF[1])"));
@@ -253,7 +285,8 @@ TEST_P(ReplaceFile, NewFileTakesItsNameOnlyWhenCommittedAndLeavesNothingUncommit
 // one would be.
 TEST_P(ReplaceFile, NewFileReplacesAFileThatAppearedAtItsNameMeanwhile)
 {
-    auto file = NewFile::create("game.sgf");
+    const Place place("game.sgf");
+    auto file = NewFile::create(place.folder, place.name);
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->write("new"));
     testing::writeFile("game.sgf", "made meanwhile");
@@ -325,7 +358,8 @@ TEST_P(SaveEndedBySignal, LeavesTheOldFileAndNothingElse)
     ASSERT_GE(child, 0);
     if (child == 0) {
         actAsWithoutUnnamedFiles(ended.kind == SaveKind::named);
-        auto file = NewFile::create("./SGF/game.sgf");
+        const Place place("./SGF/game.sgf");
+        auto file = NewFile::create(place.folder, place.name);
         const bool started = file && file->write(std::string(1 << 20, 'n'));
         const char said = started ? 's' : 'f';
         if (::write(ready[1], &said, 1) != 1 || !started) {
@@ -351,6 +385,64 @@ TEST_P(SaveEndedBySignal, LeavesTheOldFileAndNothingElse)
     EXPECT_EQ(WTERMSIG(status), ended.signal);
     EXPECT_EQ(testing::readFile("SGF/game.sgf"), "old");
     EXPECT_EQ(entriesIn("SGF"), 1u) << "a temporary file was left behind";
+}
+
+// root gives the new file the old one's owner and group; another user cannot, and keeps its own.
+TEST_P(ReplaceFile, KeepsTheOldFilesOwnerAndGroupWhereTheProcessMay)
+{
+    testing::writeFile("game.sgf", "old");
+    if (::geteuid() != 0) {
+        EXPECT_EQ(replaceFile("game.sgf", "new"), WriteOutcome::written);
+        struct stat status {};
+        ASSERT_EQ(::stat("game.sgf", &status), 0);
+        EXPECT_EQ(status.st_uid, ::geteuid());
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    ASSERT_EQ(::chown("game.sgf", 65534, 65534), 0);
+    fs::permissions("game.sgf", static_cast<fs::perms>(0640));
+    EXPECT_EQ(replaceFile("game.sgf", "new"), WriteOutcome::written);
+    struct stat status {};
+    ASSERT_EQ(::stat("game.sgf", &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(testing::readFile("game.sgf"), "new");
+}
+
+// A folder inside another is never opened through a link, wherever it leads, nor when it is no
+// folder; a save into one that is not open fails with the folder's reason and touches nothing.
+TEST(Folders, AFolderInsideAnotherIsNeverALink)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("real");
+    testing::writeFile("real/game.sgf", "kept");
+    fs::create_directory_symlink("real", "linked");
+    testing::writeFile("plain", "");
+    fs::create_symlink("nowhere", "dangling");
+    const Folder here("");
+    ASSERT_TRUE(here.opened());
+    EXPECT_TRUE(Folder(here, "real").opened());
+    EXPECT_TRUE(Folder("linked").opened());  // a path names the folder the way it leads to
+    const std::pair<const char*, std::errc> refusals[] = {
+        {"linked", std::errc::too_many_symbolic_link_levels},
+        {"dangling", std::errc::too_many_symbolic_link_levels},
+        {"plain", std::errc::not_a_directory},
+        {"missing", std::errc::no_such_file_or_directory},
+    };
+    for (const auto& [name, reason] : refusals) {
+        const Folder inside(here, name);
+        EXPECT_FALSE(inside.opened()) << name;
+        EXPECT_EQ(inside.error(), reason) << name;
+        std::error_code error;
+        EXPECT_FALSE(NewFile::create(inside, "game.sgf", error)) << name;
+        EXPECT_EQ(error, reason) << name;
+    }
+    EXPECT_FALSE(here.error());
+    const Folder insideMissing(Folder("missing"), "real");
+    EXPECT_FALSE(insideMissing.opened());
+    EXPECT_EQ(insideMissing.error(), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(testing::readFile("real/game.sgf"), "kept");
+    EXPECT_EQ(entriesIn("real"), 1u);
 }
 
 TEST(Folders, CreateFolderMakesAFolderThatFolderExistsSees)

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -29,7 +30,7 @@ void preferHugePages(char* bytes, std::size_t size)
 
 }  // namespace
 
-FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
+FileRead readWholeFile(const std::string& path, std::size_t sizeLimit, std::size_t roomLimit)
 {
     // O_NONBLOCK: a FIFO put in a record's place must not hang the batch on its open.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -47,9 +48,12 @@ FileRead readWholeFile(const std::string& path, std::size_t sizeLimit)
 
     FileRead read{ReadOutcome::read, {}, {}};
     FileContent& content = read.content;
-    // Not cleared first: only the bytes that the reads fill are ever looked at.
-    content.bytes_ = std::make_unique_for_overwrite<char[]>(fileSize);
-    preferHugePages(content.bytes_.get(), fileSize);
+    // Not cleared first: only the bytes that the reads fill are ever looked at. A block this large
+    // is memory of its own, mapped by the allocator, whose pages take memory only once written.
+    const std::size_t doubled = fileSize > roomLimit / 2 ? roomLimit : 2 * fileSize;
+    content.roomSize_ = std::max(fileSize, doubled);
+    content.bytes_ = std::make_unique_for_overwrite<char[]>(content.roomSize_);
+    preferHugePages(content.bytes_.get(), content.roomSize_);
     while (content.size_ < fileSize) {
         const ssize_t got = ::read(file.get(), content.bytes_.get() + content.size_, fileSize - content.size_);
         if (got < 0 && errno == EINTR) {

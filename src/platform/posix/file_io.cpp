@@ -3,6 +3,8 @@
 #include "platform/posix/file_descriptor.h"
 #include "platform/posix/termination_signals_held.h"
 #include "platform/file_io_test_switch.h"
+#include "platform/folder.h"
+#include "platform/posix/folder_native.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -15,7 +17,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <random>
 #include <utility>
 
@@ -62,53 +63,65 @@ std::uint64_t randomSeed()
     return seed;
 }
 
-// ".NAME.XXXXXX" beside path, X being letters and digits drawn at random.
-std::string hiddenNameBeside(const std::string& path)
+// ".NAME.XXXXXX" beside NAME, X being letters and digits drawn at random.
+std::string hiddenNameBeside(const std::string& name)
 {
     static constexpr std::string_view characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937_64 random(randomSeed());
-    const std::filesystem::path target(path);
     // Appended piece by piece: GCC 12 at -O3 takes "." + name + suffix for an overlapping copy
     // (a false -Wrestrict).
     std::string hiddenName = ".";
-    hiddenName += target.filename().string();
+    hiddenName += name;
     hiddenName += '.';
     std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
     for (int n = 0; n < 6; ++n) {
         hiddenName += characters[pick(random)];
     }
-    return (target.parent_path() / hiddenName).string();
+    return hiddenName;
 }
 
 constexpr int hiddenNameAttempts = 100;
 
-std::string folderOf(const std::string& path)
+// The path of the name inside the folder, for the signal handler's table alone.
+std::string pathOf(const Folder& folder, const std::string& name)
 {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return folder.empty() ? std::string(".") : folder.string();
+    std::string path = folder.native()->path();
+    if (!path.ends_with('/')) {
+        path += '/';
+    }
+    return path + name;
 }
 
-// Gives an unnamed file the name; false with errno set, EEXIST when the name is taken.
-bool linkUnnamedFile(int fd, const std::string& name)
+// Gives an unnamed file the name inside the folder; false with errno set, EEXIST when the name is
+// taken.
+bool linkUnnamedFile(int fd, int folder, const std::string& name)
 {
     std::array<char, 32> descriptorPath{};
     std::snprintf(descriptorPath.data(), descriptorPath.size(), "/proc/self/fd/%d", fd);
-    return ::linkat(AT_FDCWD, descriptorPath.data(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    return ::linkat(AT_FDCWD, descriptorPath.data(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
+
+// The bits an output never has: the execute bits, setuid, setgid, sticky, and write for others.
+constexpr mode_t bitsNeverGiven = 07111 | S_IWOTH;
 
 }  // namespace
 
-std::optional<NewFile> NewFile::create(const std::string& path, std::error_code& error)
+std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& name, std::error_code& error)
 {
     const auto refused = [&error](int reason) {
         error = std::error_code(reason, std::system_category());
         return std::nullopt;
     };
     error.clear();
+    if (!folder.opened()) {
+        error = folder.error();
+        return std::nullopt;
+    }
+    const int at = descriptorOf(folder);
     // The name itself, not what a link there leads to, decides: only a regular file lends its
-    // permissions, and a link is replaced, never followed.
+    // permissions and owner, and a link is replaced, never followed.
     struct stat existing {};
-    const bool found = ::lstat(path.c_str(), &existing) == 0;
+    const bool found = ::fstatat(at, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     const bool oldRegularFile = found && S_ISREG(existing.st_mode);
     if (found && S_ISDIR(existing.st_mode)) {
         return refused(EISDIR);
@@ -117,17 +130,26 @@ std::optional<NewFile> NewFile::create(const std::string& path, std::error_code&
         return refused(EACCES);
     }
     // Made with 0666, a file gets 0666 less the umask from open() itself; an old file's mode is
-    // set over the umask.
-    const mode_t mode = oldRegularFile ? (existing.st_mode & 0777) : 0666;
-    const auto takeOldMode = [&](const FileDescriptor& file) { return !oldRegularFile || ::fchmod(file.get(), mode) == 0; };
+    // set over the umask. Its owner is given first, since a change of owner may clear mode bits.
+    // Only root may give a file away: another user's EPERM leaves the file its own.
+    const mode_t mode = oldRegularFile ? (existing.st_mode & 0777 & ~bitsNeverGiven) : 0666;
+    const auto takeOldOwnerAndMode = [&](const FileDescriptor& file) {
+        if (!oldRegularFile) {
+            return true;
+        }
+        if (::fchown(file.get(), existing.st_uid, existing.st_gid) != 0 && errno != EPERM) {
+            return false;
+        }
+        return ::fchmod(file.get(), mode) == 0;
+    };
 
     if (unnamedFilesCanBeLinked()) {
-        FileDescriptor file(::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        FileDescriptor file(::openat(at, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (file.valid()) {
-            if (!takeOldMode(file)) {
+            if (!takeOldOwnerAndMode(file)) {
                 return refused(errno);
             }
-            return NewFile(file.release(), path, found, TemporaryName());
+            return NewFile(file.release(), folder, name, found, TemporaryName());
         }
         if (!meansNoUnnamedFiles(errno)) {
             return refused(errno);
@@ -136,14 +158,16 @@ std::optional<NewFile> NewFile::create(const std::string& path, std::error_code&
 
     const TerminationSignalsHeld held;
     for (int attempt = 0; attempt < hiddenNameAttempts; ++attempt) {
-        std::string hiddenPath = hiddenNameBeside(path);
-        FileDescriptor file(::open(hiddenPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        std::string hiddenName = hiddenNameBeside(name);
+        FileDescriptor file(
+            ::openat(at, hiddenName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode));
         if (file.valid()) {
-            TemporaryName named(std::move(hiddenPath));
-            if (!takeOldMode(file)) {
+            const std::string path = pathOf(folder, hiddenName);
+            TemporaryName named(at, std::move(hiddenName), path);
+            if (!takeOldOwnerAndMode(file)) {
                 return refused(errno);
             }
-            return NewFile(file.release(), path, found, std::move(named));
+            return NewFile(file.release(), folder, name, found, std::move(named));
         }
         if (errno != EEXIST) {
             return refused(errno);
@@ -152,14 +176,15 @@ std::optional<NewFile> NewFile::create(const std::string& path, std::error_code&
     return refused(EEXIST);
 }
 
-NewFile::NewFile(int fd, std::string path, bool replacesOldFile, TemporaryName named)
-    : fd_(fd), path_(std::move(path)), replacesOldFile_(replacesOldFile), named_(std::move(named))
+NewFile::NewFile(int fd, const Folder& folder, std::string name, bool replacesOldFile, TemporaryName named)
+    : fd_(fd), folder_(&folder), name_(std::move(name)), replacesOldFile_(replacesOldFile), named_(std::move(named))
 {
 }
 
 NewFile::NewFile(NewFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      path_(std::move(other.path_)),
+      folder_(other.folder_),
+      name_(std::move(other.name_)),
       replacesOldFile_(other.replacesOldFile_),
       named_(std::move(other.named_)),
       failed_(other.failed_)
@@ -197,15 +222,16 @@ WriteOutcome NewFile::commit()
         if (!file.close()) {
             return failedWith(WriteOutcome::shortWrite);
         }
-        return named_.renameTo(path_) ? WriteOutcome::written : failedWith(WriteOutcome::cannotCreate);
+        return named_.renameTo(name_) ? WriteOutcome::written : failedWith(WriteOutcome::cannotCreate);
     }
 
     // Nothing to replace: the whole file appears under its name in one step.
+    const int at = descriptorOf(*folder_);
     if (!replacesOldFile_) {
-        if (linkUnnamedFile(file.get(), path_)) {
+        if (linkUnnamedFile(file.get(), at, name_)) {
             if (!file.close()) {
                 const WriteOutcome outcome = failedWith(WriteOutcome::shortWrite);
-                ::unlink(path_.c_str());
+                ::unlinkat(at, name_.c_str(), 0);
                 return outcome;
             }
             return WriteOutcome::written;
@@ -219,13 +245,14 @@ WriteOutcome NewFile::commit()
     // first. Only SIGKILL between the link and the rename can leave that name behind.
     const TerminationSignalsHeld held;
     for (int attempt = 0; attempt < hiddenNameAttempts; ++attempt) {
-        std::string hiddenPath = hiddenNameBeside(path_);
-        if (linkUnnamedFile(file.get(), hiddenPath)) {
-            TemporaryName hidden(std::move(hiddenPath));
+        std::string hiddenName = hiddenNameBeside(name_);
+        if (linkUnnamedFile(file.get(), at, hiddenName)) {
+            const std::string path = pathOf(*folder_, hiddenName);
+            TemporaryName hidden(at, std::move(hiddenName), path);
             if (!file.close()) {
                 return failedWith(WriteOutcome::shortWrite);
             }
-            return hidden.renameTo(path_) ? WriteOutcome::written : failedWith(WriteOutcome::cannotCreate);
+            return hidden.renameTo(name_) ? WriteOutcome::written : failedWith(WriteOutcome::cannotCreate);
         }
         if (errno != EEXIST) {
             return failedWith(WriteOutcome::cannotCreate);

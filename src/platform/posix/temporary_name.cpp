@@ -1,6 +1,7 @@
 #include "platform/temporary_name.h"
 #include "platform/posix/termination_signals_held.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -103,10 +104,13 @@ TerminationSignalsHeld::~TerminationSignalsHeld()
     ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
-TemporaryName::TemporaryName(std::string path) : path_(std::move(path)), slot_(claimSlot(path_)) {}
+TemporaryName::TemporaryName(int folder, std::string name, const std::string& path)
+    : folder_(folder), name_(std::move(name)), slot_(claimSlot(path))
+{
+}
 
 TemporaryName::TemporaryName(TemporaryName&& other) noexcept
-    : path_(std::exchange(other.path_, {})), slot_(std::exchange(other.slot_, -1))
+    : folder_(other.folder_), name_(std::exchange(other.name_, {})), slot_(std::exchange(other.slot_, -1))
 {
 }
 
@@ -114,7 +118,8 @@ TemporaryName& TemporaryName::operator=(TemporaryName&& other) noexcept
 {
     if (this != &other) {
         release();
-        path_ = std::exchange(other.path_, {});
+        folder_ = other.folder_;
+        name_ = std::exchange(other.name_, {});
         slot_ = std::exchange(other.slot_, -1);
     }
     return *this;
@@ -127,19 +132,19 @@ TemporaryName::~TemporaryName()
 
 void TemporaryName::release()
 {
-    if (!path_.empty()) {
-        ::unlink(path_.c_str());
-        path_.clear();
+    if (!name_.empty()) {
+        ::unlinkat(folder_, name_.c_str(), 0);
+        name_.clear();
     }
     freeSlot(std::exchange(slot_, -1));
 }
 
 bool TemporaryName::renameTo(const std::string& target)
 {
-    if (::rename(path_.c_str(), target.c_str()) != 0) {
+    if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) {
         return false;
     }
-    path_.clear();
+    name_.clear();
     freeSlot(std::exchange(slot_, -1));
     return true;
 }

@@ -1,0 +1,23 @@
+# The Windows packages, made by `cmake --build build-windows --target package`: an installer for
+# the user who runs it (CPack's NSIS generator, with our own script in cmake/windows/) and a
+# portable zip. Both hold the two programs, the README and the licence text, side by side.
+set(CPACK_PACKAGE_NAME ugf2sgf)
+set(CPACK_PACKAGE_VENDOR "the ugf2sgf developers")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/ugf2sgf/ugf2sgf")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert folders of UGF Go game records into SGF")
+set(CPACK_PACKAGE_FILE_NAME "ugf2sgf-${PROJECT_VERSION}-windows-x86_64")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_NSIS_PACKAGE_NAME "UGF to SGF Converter")
+set(CPACK_NSIS_DISPLAY_NAME "UGF to SGF Converter ${PROJECT_VERSION}")
+# Our installer script, found before CPack's own (which installs for every user, as an administrator).
+list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/windows)
+
+# The README and the licence as Windows' Notepad opens them.
+configure_file(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/README.txt COPYONLY)
+install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt COPYONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+endif()
+include(CPack)

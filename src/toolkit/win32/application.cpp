@@ -1,0 +1,65 @@
+#include "toolkit/application.h"
+
+#include "toolkit/win32/native.h"
+#include "toolkit/win32/wide_text.h"
+
+namespace ugf2sgf::toolkit {
+
+TApplication::TApplication(FailureMessage failureMessage) : failureMessage_(std::move(failureMessage)) {}
+
+// Windows shows a form's caption on its taskbar button; the title is the error box's caption.
+void TApplication::setTitle(std::string title)
+{
+    title_ = std::move(title);
+}
+
+void TApplication::adoptForm(std::unique_ptr<TForm> form)
+{
+    TForm& adopted = *form;
+    forms_.push_back(std::move(form));
+    if (mainForm_ == nullptr) {
+        mainForm_ = &adopted;
+    }
+}
+
+void TApplication::run()
+{
+    if (mainForm_ == nullptr) {
+        return;
+    }
+    mainForm_->show();
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (mainForm_->native().takeKey(message)) {
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void TApplication::terminate()
+{
+    PostQuitMessage(0);
+}
+
+void TApplication::handleException(const std::exception_ptr& failure)
+{
+    ReleaseCapture();
+    if (const std::optional<std::string> message = failureMessage_(failure)) {
+        showException(*message);
+    }
+}
+
+void TApplication::showException(std::string_view message)
+{
+    std::string text(message);
+    text += '.';
+    // Owned by the active window, which it disables while it is open; with none (a failure before
+    // the main form is shown) every window of the program is disabled instead.
+    HWND owner = GetActiveWindow();
+    MessageBoxW(owner, wideText(text).c_str(), wideText(title_).c_str(),
+                MB_OK | MB_ICONSTOP | (owner == nullptr ? MB_TASKMODAL : 0));
+}
+
+}  // namespace ugf2sgf::toolkit

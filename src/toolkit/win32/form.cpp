@@ -1,0 +1,295 @@
+#include "toolkit/form.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "toolkit/application.h"
+#include "toolkit/readable_faces.h"
+#include "toolkit/win32/native.h"
+#include "toolkit/win32/wide_text.h"
+
+namespace ugf2sgf::toolkit {
+namespace {
+
+constexpr wchar_t formClassName[] = L"ugf2sgf.TForm";
+
+COLORREF colourRef(Rgb colour)
+{
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+Rgb rgbOf(COLORREF colour)
+{
+    return Rgb{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+// The program's icon, MAINICON among its resources, at the size that Windows asks of an icon of
+// that kind; null without one.
+HICON mainIcon(int sizeMetricX, int sizeMetricY)
+{
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                         GetSystemMetrics(sizeMetricX), GetSystemMetrics(sizeMetricY), LR_SHARED));
+}
+
+void registerFormClass()
+{
+    WNDCLASSEXW formClass{};
+    formClass.cbSize = sizeof formClass;
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), formClassName, &formClass)) {
+        return;
+    }
+    formClass.lpfnWndProc = DefWindowProcW;
+    formClass.hInstance = GetModuleHandleW(nullptr);
+    formClass.hIcon = mainIcon(SM_CXICON, SM_CYICON);
+    formClass.hIconSm = mainIcon(SM_CXSMICON, SM_CYSMICON);
+    formClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    formClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    formClass.lpszClassName = formClassName;
+    RegisterClassExW(&formClass);
+}
+
+}  // namespace
+
+int screenPixelsPerInch()
+{
+    HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return pixelsPerInch;
+}
+
+FontHandle makeFont(const FontProperties& font, DesignScale scale)
+{
+    // A negative height asks for the character height without internal leading, as the
+    // description stores it.
+    const int height = -std::max(1, scale(std::abs(font.height)));
+    return FontHandle(CreateFontW(height, 0, 0, 0, (font.style & fsBold) != 0 ? FW_BOLD : FW_NORMAL,
+                                  (font.style & fsItalic) != 0, (font.style & fsUnderline) != 0,
+                                  (font.style & fsStrikeOut) != 0, font.charset, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                  wideText(font.name).c_str()));
+}
+
+TForm::TForm(TApplication& application, const FormProperties& properties)
+    : application_(application),
+      scale_(screenPixelsPerInch(), properties.pixelsPerInch),
+      native_(std::make_unique<Native>(*this, properties))
+{
+    setCaption(std::string(properties.caption));
+}
+
+TForm::~TForm()
+{
+    // The controls are child windows of the form: each goes before the form's window.
+    while (!components_.empty()) {
+        components_.pop_back();
+    }
+}
+
+void TForm::setCaption(std::string caption)
+{
+    caption_ = std::move(caption);
+    SetWindowTextW(native_->handle(), wideText(caption_).c_str());
+}
+
+void TForm::show()
+{
+    native_->show();
+}
+
+bool TForm::visible() const
+{
+    return IsWindowVisible(native_->handle()) != FALSE;
+}
+
+void TForm::close()
+{
+    SendMessageW(native_->handle(), WM_CLOSE, 0, 0);
+}
+
+void TForm::repaint()
+{
+    RedrawWindow(native_->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+TForm::Native::Native(TForm& form, const FormProperties& properties)
+    : form_(form), position_(properties.position), font_(makeFont(properties.font, form.scale()))
+{
+    registerFormClass();
+    const DesignScale scale = form.scale();
+    const ControlBounds& bounds = properties.bounds;
+    // The description's Width and Height are the window's outer size, frame and caption included.
+    window_.reset(CreateWindowExW(0, formClassName, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, scale(bounds.left),
+                                  scale(bounds.top), scale(bounds.width), scale(bounds.height), nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr));
+    if (!window_) {
+        throw std::runtime_error("Cannot create the window");
+    }
+    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Native::procedure));
+    SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    if (const std::optional<Rgb> colour = fixedColour(properties.font)) {
+        fixedTextColours_.push_back(*colour);
+    }
+}
+
+void TForm::Native::addTabStop(int tabOrder, HWND control)
+{
+    tabStops_.push_back({tabOrder, control});
+}
+
+void TForm::Native::keepReadable(const FontProperties& font)
+{
+    if (const std::optional<Rgb> colour = fixedColour(font)) {
+        fixedTextColours_.push_back(*colour);
+    }
+}
+
+// The system's button face while it keeps every fixed text colour readable, else the design's.
+HBRUSH TForm::Native::face()
+{
+    const Rgb systemFace = rgbOf(GetSysColor(COLOR_BTNFACE));
+    const bool readable = std::all_of(fixedTextColours_.begin(), fixedTextColours_.end(), [&](Rgb text) {
+        return contrastRatio(text, systemFace) >= leastTextContrast;
+    });
+    if (readable) {
+        return GetSysColorBrush(COLOR_BTNFACE);
+    }
+    if (!designFaceBrush_) {
+        designFaceBrush_.reset(CreateSolidBrush(colourRef(designFace)));
+    }
+    return designFaceBrush_.get();
+}
+
+void TForm::Native::show()
+{
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        chainTabStops();
+        if (position_ == poScreenCenter) {
+            centreOnWorkArea();
+        }
+    }
+    ShowWindow(window_.get(), SW_SHOW);
+    UpdateWindow(window_.get());
+    if (!tabStops_.empty()) {
+        SetFocus(tabStops_.front().control);
+    }
+}
+
+bool TForm::Native::takeKey(MSG& message)
+{
+    if (message.hwnd != window_.get() && GetAncestor(message.hwnd, GA_ROOT) != window_.get()) {
+        return false;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == 'Q' && GetKeyState(VK_CONTROL) < 0 &&
+        GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
+        form_.close();
+        return true;
+    }
+    // Escape reaches the form as the command IDCANCEL.
+    return IsDialogMessageW(window_.get(), &message) != FALSE;
+}
+
+LRESULT CALLBACK TForm::Native::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* native = reinterpret_cast<Native*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (native == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    // Nothing that a handler throws may reach the system's loop: it goes to the error box.
+    LRESULT result = 0;
+    native->form_.application().dispatchEvent([&] { result = native->handle(window, message, wParam, lParam); });
+    return result;
+}
+
+LRESULT TForm::Native::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL) {
+            form_.close();
+            return 0;
+        }
+        if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+            auto* control = reinterpret_cast<HWND>(lParam);
+            if (auto* button = reinterpret_cast<TButton::Native*>(GetWindowLongPtrW(control, GWLP_USERDATA))) {
+                button->button().click();
+            }
+            return 0;
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+        if (auto* label = reinterpret_cast<TLabel::Native*>(GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWLP_USERDATA))) {
+            auto* context = reinterpret_cast<HDC>(wParam);
+            HBRUSH brush = face();
+            LOGBRUSH faceColour{};
+            GetObjectW(brush, sizeof faceColour, &faceColour);
+            SetBkColor(context, faceColour.lbColor);
+            SetTextColor(context, label->textColour() ? colourRef(*label->textColour()) : GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(brush);
+        }
+        break;
+    case WM_CTLCOLORBTN:
+        // The corners around a button's face.
+        return reinterpret_cast<LRESULT>(face());
+    case WM_ERASEBKGND: {
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, face());
+        return 1;
+    }
+    case WM_SETCURSOR:
+        if (HCURSOR busy = cursorOverride()) {
+            SetCursor(busy);
+            return TRUE;
+        }
+        break;
+    case WM_SYSCOLORCHANGE:
+        InvalidateRect(window, nullptr, TRUE);
+        break;
+    case WM_CLOSE:
+        if (form_.application().mainForm() == &form_) {
+            // The window stays as it is; the loop ends when it takes the posted quit.
+            form_.application().terminate();
+        } else {
+            ShowWindow(window, SW_HIDE);
+        }
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The window with its frame is centred on the work area of the monitor it is on.
+void TForm::Native::centreOnWorkArea()
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window_.get(), MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        return;
+    }
+    RECT outer;
+    GetWindowRect(window_.get(), &outer);
+    const RECT& area = monitor.rcWork;
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    SetWindowPos(window_.get(), nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Tab follows the controls' order among the form's children, which is set here by TabOrder.
+void TForm::Native::chainTabStops()
+{
+    std::stable_sort(tabStops_.begin(), tabStops_.end(),
+                     [](const TabStop& a, const TabStop& b) { return a.tabOrder < b.tabOrder; });
+    HWND after = HWND_TOP;
+    for (const TabStop& stop : tabStops_) {
+        SetWindowPos(stop.control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = stop.control;
+    }
+}
+
+}  // namespace ugf2sgf::toolkit
