@@ -54,12 +54,6 @@ bool matchesRecordPattern(std::string_view name)
 
 std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable)
 {
-    ScanFindings unused;
-    return scanInputs(folder, fileTable, unused);
-}
-
-std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable, ScanFindings& findings)
-{
     std::int32_t fileCount = 0;
     platform::DirectorySearch search(platform::Folder(openableFolder(folder)));
     while (fileCount < fileTableSlots) {
@@ -67,7 +61,26 @@ std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable, Scan
         if (!entry) {
             break;
         }
-        switch (verdictOn(*entry)) {
+        if (verdictOn(*entry) == Verdict::record) {
+            std::ranges::copy(entry->name, fileTable[static_cast<std::size_t>(fileCount)].begin());
+            ++fileCount;
+        }
+    }
+    return fileCount;
+}
+
+std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable, ScanFindings& findings)
+{
+    std::int32_t fileCount = 0;
+    platform::DirectorySearch search(openableFolder(folder));
+    // Once the table is full the listing goes on only to count the records left out of it.
+    while (auto entry = search.next()) {
+        const Verdict verdict = verdictOn(*entry);
+        if (fileCount == fileTableSlots) {
+            findings.recordsLeft += verdict == Verdict::record ? 1 : 0;
+            continue;
+        }
+        switch (verdict) {
         case Verdict::record:
             std::ranges::copy(entry->name, fileTable[static_cast<std::size_t>(fileCount)].begin());
             ++fileCount;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "batch/failures.h"
 #include "batch/line_breaks.h"
@@ -24,7 +25,7 @@ public:
     void write(std::string_view piece) override
     {
         if (!file_.write(piece)) {
-            throw EWriteError();
+            throw EWriteError(file_.error());
         }
     }
 
@@ -42,8 +43,8 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
     const platform::Folder folder(record.folder);
     auto file = platform::readWholeFile(folder, record.name, limits.textCapacity, limits.textCapacity);
     switch (file.outcome) {
-    case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name);
-    case platform::ReadOutcome::tooLarge: throw EInvalidOperation();
+    case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name, file.error);
+    case platform::ReadOutcome::tooLarge: throw EInvalidOperation(file.error);
     case platform::ReadOutcome::read: break;
     }
     const std::optional<std::size_t> textSize =
@@ -57,9 +58,10 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
     // an SGF that is a link or no folder fails each record, and nothing outside is touched.
     const std::string outputName = outputNameFor(record.name);
     const platform::Folder outputs(folder, outputFolderName);
-    auto outputFile = platform::NewFile::create(outputs, outputFileNameFor(record.name));
+    std::error_code createError;
+    auto outputFile = platform::NewFile::create(outputs, outputFileNameFor(record.name), createError);
     if (!outputFile) {
-        throw EFCreateError(outputName);
+        throw EFCreateError(outputName, createError);
     }
     // The SGF text goes from the conversion through the output buffer to the file's sink, for
     // UTF-8 through the stage that transcodes it on the way.
@@ -74,8 +76,8 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
     output.finish();
 
     switch (outputFile->commit()) {
-    case platform::WriteOutcome::cannotCreate: throw EFCreateError(outputName);
-    case platform::WriteOutcome::shortWrite: throw EWriteError();
+    case platform::WriteOutcome::cannotCreate: throw EFCreateError(outputName, outputFile->error());
+    case platform::WriteOutcome::shortWrite: throw EWriteError(outputFile->error());
     case platform::WriteOutcome::written: break;
     }
 }

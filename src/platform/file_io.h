@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <optional>
+#include <system_error>
 
 // Whole-file writes and folder creation; platform/file_content.h reads.
 namespace ugf2sgf::platform {
@@ -33,8 +34,14 @@ enum class WriteOutcome { written, cannotCreate, shortWrite };
 class NewFile {
 public:
     // Starts the file, or returns nothing when it cannot be created (a read-only old file, a
-    // folder in the way, a folder that is not open, no permission).
-    static std::optional<NewFile> create(const Folder& folder, const std::string& name);
+    // folder in the way, a folder that is not open, no permission), with the system's reason in
+    // error (the folder's own when it is not open).
+    static std::optional<NewFile> create(const Folder& folder, const std::string& name, std::error_code& error);
+    static std::optional<NewFile> create(const Folder& folder, const std::string& name)
+    {
+        std::error_code unused;
+        return create(folder, name, unused);
+    }
 
     NewFile(NewFile&& other) noexcept;
     NewFile& operator=(NewFile&&) = delete;
@@ -50,6 +57,9 @@ public:
     // SIGKILL in the instant between the two calls is all that can leave the hidden name).
     WriteOutcome commit();
 
+    // Why the last write or the commit failed, as the system said.
+    const std::error_code& error() const { return error_; }
+
 private:
     NewFile(int fd, int folder, std::string name, bool replacesOldFile, std::unique_ptr<TemporaryName> named);
     int fd_;
@@ -58,6 +68,7 @@ private:
     bool replacesOldFile_;
     std::unique_ptr<TemporaryName> named_;  // the hidden file where there are no unnamed files
     bool failed_ = false;
+    std::error_code error_;
 };
 
 // True when path names a folder, following symbolic links.

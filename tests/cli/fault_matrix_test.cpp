@@ -450,6 +450,8 @@ struct FaultCase {
     int exitCode = 0;
     std::string out;
     std::string err;
+    // Instead of err where it depends on the folder's listing order: made once it is arranged.
+    std::function<std::string()> errOfArranged;
     std::vector<std::string> newOutputs;
     std::vector<std::string> replacedOutputs;
     std::vector<std::string> removedLeftovers;  // files that killed saves left, which the run removes
@@ -469,7 +471,10 @@ void PrintTo(const FaultCase& fault, std::ostream* stream)
 const std::string oneRecordCounted = "UGF Count = 1\n";
 const std::string longestName = std::string(195, 'a') + ".ugf";  // 199 bytes, a slot's limit
 const std::string nameTooLong = std::string(196, 'b') + ".ugf";
-const std::string cannotCreateGameSgf = "ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n";
+// A failure's line: the record's path from the folder given, the fixed message, and then the
+// system's reason on a line of its own.
+const std::string cannotCreateGameSgf = "game.ugf: ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n";
+const std::string permissionDenied = "  Permission denied\n";
 
 const std::string oneRecordConverted = "UGF Count = 1\nUGF ==> SGF OK\n";
 
@@ -501,7 +506,7 @@ std::vector<FaultCase> faultCases()
         .fileSizeLimit = 4096,
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "ｽﾄﾘｰﾑへの書き込みｴﾗｰ.\n",
+        .err = "game.ugf: ｽﾄﾘｰﾑへの書き込みｴﾗｰ.\n  File too large\n",
     });
     cases.push_back({
         .name = "InputThatVanished",
@@ -511,17 +516,19 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "ﾌｧｲﾙ game.ugf は開けません.\n",
+        .err = "game.ugf: ﾌｧｲﾙ game.ugf は開けません.\n  No such file or directory\n",
     });
     cases.push_back({
         .name = "PlainFileNamedSgf",
         .arrange = [] {
-            writeFile("game.ugf", smallRecord);
-            writeFile("SGF", "a file, not a folder\n");
+            fs::create_directory("games");
+            writeFile("games/game.ugf", smallRecord);
+            writeFile("games/SGF", "a file, not a folder\n");
         },
+        .arguments = {"games"},
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = cannotCreateGameSgf,
+        .err = "games/game.ugf: ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n  games/SGF is not a folder\n",
     });
     cases.push_back({
         .name = "ReadOnlyOutput",
@@ -532,7 +539,7 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = cannotCreateGameSgf,
+        .err = cannotCreateGameSgf + permissionDenied,
     });
     cases.push_back({
         .name = "RecordBeyondTheCapacity",
@@ -543,7 +550,7 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "文字列の大きさが ﾒﾓ の制限を越えました.\n",
+        .err = "big.ugf: 文字列の大きさが ﾒﾓ の制限を越えました.\n  File too large\n",
         // Refused unread: the program stays far below the record's size, under the sanitizers too.
         .peakResidentLimit = std::int64_t{64} * 1024 * 1024,
     });
@@ -556,7 +563,7 @@ std::vector<FaultCase> faultCases()
         .addressSpaceLimit = rlim_t{32} << 20,
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "ﾒﾓﾘが不足しています.\n",
+        .err = "big.ugf: ﾒﾓﾘが不足しています.\n",
     });
     cases.push_back({
         .name = "FifoNamedLikeARecord",
@@ -662,7 +669,7 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = cannotCreateGameSgf,
+        .err = cannotCreateGameSgf + "  SGF is a link, not a folder\n",
     });
     cases.push_back({
         .name = "OutputFolderLinkedToAnotherFolderInATree",
@@ -678,7 +685,8 @@ std::vector<FaultCase> faultCases()
         .arguments = {"-r"},
         .exitCode = 1,
         .out = "UGF Count = 3\nUGF ==> SGF: 1 converted, 2 failed, 0 passed over\n",
-        .err = "a.ugf: ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\nb.ugf: ﾌｧｲﾙ ./SGF/b.sgf を作成できません.\n",
+        .err = "a.ugf: ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n  SGF is a link, not a folder\n"
+               "b.ugf: ﾌｧｲﾙ ./SGF/b.sgf を作成できません.\n  SGF is a link, not a folder\n",
         .newOutputs = {"games/SGF", "games/SGF/c.sgf"},
     });
     cases.push_back({
@@ -691,7 +699,8 @@ std::vector<FaultCase> faultCases()
         .arguments = {"-r"},
         .exitCode = 1,
         .out = "UGF Count = 2\nUGF ==> SGF: 0 converted, 2 failed, 0 passed over\n",
-        .err = "a.ugf: ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\nb.ugf: ﾌｧｲﾙ ./SGF/b.sgf を作成できません.\n",
+        .err = "a.ugf: ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n  SGF is not a folder\n"
+               "b.ugf: ﾌｧｲﾙ ./SGF/b.sgf を作成できません.\n  SGF is not a folder\n",
     });
     // A user without root's privileges: new outputs are linked in, old ones replaced.
     cases.push_back({
@@ -720,7 +729,7 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = cannotCreateGameSgf,
+        .err = cannotCreateGameSgf + permissionDenied,
         .asOrdinaryUser = true,
     });
     // Two records with one output name: the first output stays, the second record fails on it.
@@ -733,7 +742,10 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = "UGF Count = 2\n",
-        .err = "ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n",
+        // No system refused: the output is another record's, and no reason follows.
+        .errOfArranged = [] {
+            return (firstRecordTaken() == "a.ugf" ? "a.UGF" : "a.ugf") + std::string(": ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n");
+        },
         .newOutputs = {"SGF/a.sgf"},
         .verify = [] { EXPECT_EQ(readFile("SGF/a.sgf"), convertRecord(readFile(firstRecordTaken()))); },
     });
@@ -771,7 +783,8 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "ﾌｧｲﾙ a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf は開けません.\n",
+        .err = "a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf: ﾌｧｲﾙ a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf は開けません.\n"
+               "  No such file or directory\n",
     });
     cases.push_back({
         .name = "StandardOutputThatCannotBeWritten",
@@ -809,7 +822,9 @@ std::vector<FaultCase> faultCases()
         .err = "ugf2sgf-cli: cannot list the folder games/locked\n"
                "ugf2sgf-cli: passed over games/2021/" + nameTooLong + ": its name is 200 bytes or longer\n"
                "games/2020/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n"
-               "games/2020/secret.ugf: ﾌｧｲﾙ secret.ugf は開けません.\n",
+               "  No such file or directory\n"
+               "games/2020/secret.ugf: ﾌｧｲﾙ secret.ugf は開けません.\n"
+               "  Permission denied\n",
         .newOutputs = {"SGF/first.sgf", "games/2020/SGF", "games/2020/SGF/a.sgf", "games/2021/SGF",
                        "games/2021/SGF/b.sgf"},
         .asOrdinaryUser = true,
@@ -939,6 +954,7 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
         ASSERT_EQ(::flock(held.back().get(), LOCK_EX), 0) << path;
     }
     const auto before = snapshotOf(folder.path());
+    const std::string expectedErr = fault.errOfArranged ? fault.errOfArranged() : fault.err;
 
 #if defined(__SANITIZE_ADDRESS__)
     if (fault.addressSpaceLimit) {
@@ -954,7 +970,7 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
     ASSERT_FALSE(run.timedOut) << "ugf2sgf-cli did not end within " << runTimeLimit.count() << " s";
     EXPECT_EQ(run.exitCode, fault.exitCode);
     EXPECT_EQ(run.out, fault.out);
-    EXPECT_EQ(run.err, fault.err);
+    EXPECT_EQ(run.err, expectedErr);
     expectNothingLost(before, snapshotOf(folder.path()), fault.newOutputs, fault.replacedOutputs, fault.removedLeftovers);
     if (fault.peakResidentLimit) {
         EXPECT_LT(run.peakResidentBytes, *fault.peakResidentLimit);
@@ -1286,7 +1302,7 @@ TEST(DeepTree, ConvertsEveryRecordAsAShallowRunDoes)
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "UGF Count = 6\nUGF ==> SGF: 5 converted, 1 failed, 0 passed over\n");
-        EXPECT_EQ(run.err, deepFolderPath(deepLevels) + "/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n");
+        EXPECT_EQ(run.err, deepFolderPath(deepLevels) + "/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n  No such file or directory\n");
         for (const auto& [level, name] : deepRecords) {
             const std::optional<std::string> output = readInside(openDeep(deepFolderPath(level) + "/SGF"), name + ".sgf");
             ASSERT_TRUE(output) << name << " at level " << level << " was not converted";
@@ -1298,7 +1314,7 @@ TEST(DeepTree, ConvertsEveryRecordAsAShallowRunDoes)
     const ChildRun bottomRun = runProgram({.arguments = {"-r", deepFolderPath(deepLevels)}});
     EXPECT_EQ(bottomRun.exitCode, 1);
     EXPECT_EQ(bottomRun.out, "UGF Count = 3\nUGF ==> SGF: 2 converted, 1 failed, 0 passed over\n");
-    EXPECT_EQ(bottomRun.err, deepFolderPath(deepLevels) + "/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n");
+    EXPECT_EQ(bottomRun.err, deepFolderPath(deepLevels) + "/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n  No such file or directory\n");
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/file_io_test_switch.h"
@@ -411,7 +413,7 @@ TEST_P(ReplaceFile, KeepsTheOldFilesOwnerAndGroupWhereTheProcessMay)
 }
 
 // A folder inside another is never opened through a link, wherever it leads, nor when it is no
-// folder; a save into one that is not open fails and touches nothing.
+// folder; a save into one that is not open fails with the folder's reason and touches nothing.
 TEST(Folders, AFolderInsideAnotherIsNeverALink)
 {
     testing::TemporaryFolder folder;
@@ -424,12 +426,24 @@ TEST(Folders, AFolderInsideAnotherIsNeverALink)
     ASSERT_TRUE(here.opened());
     EXPECT_TRUE(Folder(here, "real").opened());
     EXPECT_TRUE(Folder("linked").opened());  // a path names the folder the way it leads to
-    for (const char* name : {"linked", "plain", "dangling", "missing"}) {
+    const std::pair<const char*, std::errc> refusals[] = {
+        {"linked", std::errc::too_many_symbolic_link_levels},
+        {"dangling", std::errc::too_many_symbolic_link_levels},
+        {"plain", std::errc::not_a_directory},
+        {"missing", std::errc::no_such_file_or_directory},
+    };
+    for (const auto& [name, reason] : refusals) {
         const Folder inside(here, name);
         EXPECT_FALSE(inside.opened()) << name;
-        EXPECT_FALSE(NewFile::create(inside, "game.sgf")) << name;
+        EXPECT_EQ(inside.error(), reason) << name;
+        std::error_code error;
+        EXPECT_FALSE(NewFile::create(inside, "game.sgf", error)) << name;
+        EXPECT_EQ(error, reason) << name;
     }
-    EXPECT_FALSE(Folder(Folder("missing"), "real").opened());
+    EXPECT_FALSE(here.error());
+    const Folder insideMissing(Folder("missing"), "real");
+    EXPECT_FALSE(insideMissing.opened());
+    EXPECT_EQ(insideMissing.error(), std::errc::no_such_file_or_directory);
     EXPECT_EQ(testing::readFile("real/game.sgf"), "kept");
     EXPECT_EQ(entriesIn("real"), 1u);
 }
@@ -461,7 +475,7 @@ TEST(Folders, ALinkIsFollowedOnlyInAPath)
     EXPECT_TRUE(Folder(here, "real").opened());
     const Folder throughLink(here, "link");
     EXPECT_FALSE(throughLink.opened());
-    EXPECT_EQ(throughLink.error(), std::errc::not_a_directory);
+    EXPECT_EQ(throughLink.error(), std::errc::too_many_symbolic_link_levels);
     EXPECT_TRUE(Folder("link").opened());
     EXPECT_FALSE(Folder(throughLink, "anything").opened()) << "a folder inside one that is not open";
 }

@@ -53,9 +53,15 @@ constexpr mode_t bitsNeverGiven = 07111 | S_IWOTH;
 
 }  // namespace
 
-std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& name)
+std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& name, std::error_code& error)
 {
+    const auto refused = [&error](int reason) {
+        error = std::error_code(reason, std::system_category());
+        return std::nullopt;
+    };
+    error.clear();
     if (!folder.opened()) {
+        error = folder.error();
         return std::nullopt;
     }
     const int at = descriptorOf(folder);
@@ -64,8 +70,11 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
     struct stat existing {};
     const bool found = ::fstatat(at, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     const bool oldRegularFile = found && S_ISREG(existing.st_mode);
-    if (found && (S_ISDIR(existing.st_mode) || (oldRegularFile && (existing.st_mode & 0222) == 0))) {
-        return std::nullopt;
+    if (found && S_ISDIR(existing.st_mode)) {
+        return refused(EISDIR);
+    }
+    if (oldRegularFile && (existing.st_mode & 0222) == 0) {
+        return refused(EACCES);
     }
     // Made with 0666, a file gets 0666 less the umask from open() itself; an old file's mode is
     // set over the umask. Its owner is given first, since a change of owner may clear mode bits.
@@ -85,19 +94,19 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
         FileDescriptor file(::openat(at, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (file.valid()) {
             if (!takeOldOwnerAndMode(file)) {
-                return std::nullopt;
+                return refused(errno);
             }
             return NewFile(file.release(), at, name, found, nullptr);
         }
         if (!meansNoUnnamedFiles(errno)) {
-            return std::nullopt;
+            return refused(errno);
         }
     }
 
     FileDescriptor file(-1);
     std::unique_ptr<TemporaryName> named = TemporaryName::create(at, name, mode, file);
     if (!named || !takeOldOwnerAndMode(file)) {
-        return std::nullopt;
+        return refused(errno);
     }
     return NewFile(file.release(), at, name, found, std::move(named));
 }
@@ -128,34 +137,41 @@ bool NewFile::write(std::string_view bytes)
 {
     if (!failed_ && !writeAll(fd_, bytes)) {
         failed_ = true;
+        error_ = std::error_code(errno, std::system_category());
     }
     return !failed_;
 }
 
 WriteOutcome NewFile::commit()
 {
+    // Each failure keeps the system's reason, taken before anything else can change errno.
+    const auto failedWith = [this](WriteOutcome outcome) {
+        error_ = std::error_code(errno, std::system_category());
+        return outcome;
+    };
     FileDescriptor file(std::exchange(fd_, -1));
     if (failed_) {
-        return WriteOutcome::shortWrite;
+        return WriteOutcome::shortWrite;  // error_ holds the write's reason
     }
     if (named_) {
         if (!file.close()) {
-            return WriteOutcome::shortWrite;
+            return failedWith(WriteOutcome::shortWrite);
         }
-        return named_->renameTo(name_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
+        return named_->renameTo(name_) ? WriteOutcome::written : failedWith(WriteOutcome::cannotCreate);
     }
 
     // Nothing to replace: the whole file appears under its name in one step.
     if (!replacesOldFile_) {
         if (linkUnnamedFile(file.get(), folder_, name_)) {
             if (!file.close()) {
+                const WriteOutcome outcome = failedWith(WriteOutcome::shortWrite);
                 ::unlinkat(folder_, name_.c_str(), 0);
-                return WriteOutcome::shortWrite;
+                return outcome;
             }
             return WriteOutcome::written;
         }
         if (errno != EEXIST) {
-            return WriteOutcome::cannotCreate;
+            return failedWith(WriteOutcome::cannotCreate);
         }
     }
 
@@ -163,12 +179,12 @@ WriteOutcome NewFile::commit()
     // first. Only SIGKILL between the link and the rename can leave that name behind.
     const std::unique_ptr<TemporaryName> hidden = TemporaryName::link(file.get(), folder_, name_);
     if (!hidden) {
-        return WriteOutcome::cannotCreate;
+        return failedWith(WriteOutcome::cannotCreate);
     }
     if (!file.close()) {
-        return WriteOutcome::shortWrite;
+        return failedWith(WriteOutcome::shortWrite);
     }
-    return hidden->renameTo(name_) ? WriteOutcome::written : WriteOutcome::cannotCreate;
+    return hidden->renameTo(name_) ? WriteOutcome::written : failedWith(WriteOutcome::cannotCreate);
 }
 
 void actAsWithoutUnnamedFiles(bool on)

@@ -72,13 +72,21 @@ Folder::Folder(const Folder& parent, std::string_view name)
         error_ = parent.error() ? parent.error() : std::make_error_code(std::errc::bad_file_descriptor);
         return;
     }
-    // A link in the name's place is refused (ENOTDIR, with O_DIRECTORY), never opened.
-    const int fd = ::openat(descriptorOf(parent), std::string(name).c_str(), folderFlags | O_NOFOLLOW);
+    // With O_NOFOLLOW and O_DIRECTORY a link in the name's place fails (ENOTDIR), never opened;
+    // its reason is then ELOOP, as open() gives for a link it may not follow.
+    const std::string bareName(name);
+    const int fd = ::openat(descriptorOf(parent), bareName.c_str(), folderFlags | O_NOFOLLOW);
     if (fd >= 0) {
         native_ = std::make_unique<Native>(fd);
-    } else {
-        error_ = std::error_code(errno, std::system_category());
+        return;
     }
+    int reason = errno;
+    struct stat found {};
+    if (reason == ENOTDIR && ::fstatat(descriptorOf(parent), bareName.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(found.st_mode)) {
+        reason = ELOOP;
+    }
+    error_ = std::error_code(reason, std::system_category());
 }
 
 Folder::Folder(Folder&&) noexcept = default;
