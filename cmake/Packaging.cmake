@@ -13,6 +13,18 @@ add_custom_command(OUTPUT changelog.gz
   WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 add_custom_target(ugf2sgf_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
 install(FILES ${PROJECT_BINARY_DIR}/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ugf2sgf)
+
+# The programs without the compilers' .comment notes, as Debian's own packages ship them.
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    foreach(program ugf2sgf ugf2sgf-cli)
+      set(installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+      if(EXISTS \"\${installed}\")
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\${installed}\" COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()")
+endif()
 
 set(CPACK_PACKAGE_NAME ugf2sgf)
 set(CPACK_PACKAGE_VENDOR "ugf2sgf maintainers")

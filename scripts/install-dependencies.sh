@@ -14,11 +14,13 @@ case $level in
   *) echo "usage: $0 [try|test|all|bench]" >&2; exit 2 ;;
 esac
 
-# Building and running: the compiler and Qt, and the fonts the window is laid out for.
+# Building and running: the compiler, gettext's msgfmt and Qt with its catalogues, and the fonts
+# the window is laid out for.
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config gettext
   qt6-base-dev libgl-dev libfontconfig-dev
   fonts-liberation fonts-ipafont-gothic fontconfig
+  qt6-translations-l10n
 )
 if [ "$level" != try ]; then
   # One build's tests: GoogleTest, the window under a virtual display, the package and its
@@ -27,7 +29,7 @@ if [ "$level" != try ]; then
     libgtest-dev
     qt6ct xvfb xauth imagemagick xdotool x11-utils
     time
-    dpkg-dev file lintian desktop-file-utils appstream groff-base
+    dpkg-dev file lintian desktop-file-utils appstream groff-base libxml2-utils shared-mime-info
     gnugo nodejs
   )
 fi

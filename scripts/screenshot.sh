@@ -189,4 +189,11 @@ sleep 0.5
 bye_bye "$window"
 [ ! -e "$work/empty/SGF" ] || { echo "screenshot: the working folder was converted" >&2; exit 1; }
 echo "folder given: converted $(find "$records/SGF" -maxdepth 1 -name '*.sgf' | wc -l) of $count"
-echo "pictures: $output/{before,after,window-before,window-after,error,window-interrupted,window-no-input,chooser-dark-palette,window-dark-palette}.png"
+# For the software centres and the README: the window before and after the click, framed by a
+# grey line and set on a plain desktop colour at 640x400 (a software centre shows pictures of at
+# least 620 pixels' width; Xvfb has no window manager to draw a frame).
+for state in before after; do
+  convert "$output/window-$state.png" -bordercolor '#9a9a9a' -border 1 -background '#3c4a57' \
+    -gravity center -extent 640x400 "$output/software-centre-$state.png"
+done
+echo "pictures: $output/{before,after,window-before,window-after,error,window-interrupted,window-no-input,chooser-dark-palette,window-dark-palette,software-centre-before,software-centre-after}.png"

@@ -12,7 +12,7 @@ set(reaches_platform platform conversion)
 set(reaches_batch batch conversion platform)
 set(reaches_cli cli batch platform)
 set(reaches_toolkit toolkit)
-set(reaches_app app toolkit batch)
+set(reaches_app app toolkit batch platform)
 set(reaches_web web conversion batch)
 # Files, relative to src/, that may include Qt: a folder ends in "/".
 set(qt_places toolkit/qt/)

@@ -5,22 +5,34 @@
 #include <system_error>
 #include <utility>
 
+#include "batch/file_table.h"
+#include "platform/translation.h"
+
 namespace ugf2sgf {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::string_view programName = "ugf2sgf";
 
-constexpr std::string_view usage = "Usage: ugf2sgf [--utf8] [--choose-folder] [FOLDER]\n";
+constexpr const char* usage = platform::toTranslate(
+    "Usage: ugf2sgf [--utf8] [--choose-folder] [FOLDER | RECORD.ugf...]\n");
 
-constexpr std::string_view help =
-    "Opens a window that counts the UGF records in FOLDER (default: the working folder); its\n"
-    "button converts them all into FOLDER/SGF, one SGF file per record.\n"
+constexpr const char* help = platform::toTranslate(
+    "Opens a window that counts the UGF records in FOLDER (default: the working folder), or the\n"
+    "records given; its button converts them all, each into an SGF file in the folder SGF beside\n"
+    "it: FOLDER/NAME.ugf becomes FOLDER/SGF/NAME.sgf.\n"
     "\n"
     "  --utf8           write the SGF files in UTF-8, instead of the records' own bytes\n"
-    "  --choose-folder  when no FOLDER is given, ask for it in the desktop's folder chooser\n"
-    "                   first; cancelling the chooser ends the program\n"
-    "  --help           print this help and exit\n"
-    "  --version        print the version and exit\n";
+    "                   (code page 932)\n"
+    "  --choose-folder  when nothing is given, ask for the folder in the desktop's folder\n"
+    "                   chooser first; cancelling the chooser ends the program\n"
+    "  -h, --help       print this help and exit\n"
+    "  --version        print the version and exit\n"
+    "\n"
+    "Exit status: 0 when the window was closed (a failure of the conversion is shown in the\n"
+    "window), or the help or the version was printed; 1 when standard output could not be\n"
+    "written; 2 for a wrong call, or a path that is neither a folder nor a UGF record.\n");
 
 WindowCall wrongCall(std::string problem)
 {
@@ -28,6 +40,25 @@ WindowCall wrongCall(std::string problem)
     call.action = WindowCall::Action::wrongCall;
     call.problem = std::move(problem);
     return call;
+}
+
+bool isFolder(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+// The record a path names, or nothing when it names none.
+std::optional<BatchRecord> recordAt(const std::string& path)
+{
+    const fs::path given(path);
+    std::string name = given.filename().string();
+    std::error_code error;
+    if (!matchesRecordPattern(name) || name.size() > longestRecordName || !fs::is_regular_file(given, error)) {
+        return std::nullopt;
+    }
+    std::string folder = given.parent_path().string();
+    return BatchRecord{folder.empty() ? std::string(".") : std::move(folder), std::move(name)};
 }
 
 }  // namespace
@@ -39,13 +70,10 @@ WindowCall readWindowCall(std::span<const std::string_view> arguments)
     for (const std::string_view argument : arguments) {
         const bool isOption = !optionsEnded && argument.size() > 1 && argument.starts_with('-');
         if (!isOption) {
-            if (call.folder) {
-                return wrongCall("more than one folder given");
-            }
-            call.folder = std::string(argument);
+            call.paths.emplace_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == "--help") {
+        } else if (argument == "--help" || argument == "-h") {
             call.action = WindowCall::Action::showHelp;
             return call;
         } else if (argument == "--version") {
@@ -56,32 +84,61 @@ WindowCall readWindowCall(std::span<const std::string_view> arguments)
         } else if (argument == "--choose-folder") {
             call.chooseFolder = true;
         } else {
-            return wrongCall("unknown option " + std::string(argument));
+            return wrongCall(platform::withValues(platform::translated("unknown option {option}"), {{"{option}", argument}}));
         }
     }
     return call;
+}
+
+std::variant<WindowInputs, std::string> inputsOf(const std::vector<std::string>& paths)
+{
+    WindowInputs inputs;
+    for (const std::string& path : paths) {
+        if (isFolder(path)) {
+            if (paths.size() > 1) {
+                return platform::withValues(
+                    platform::translated("a folder is given alone, without other folders or records: {path}"),
+                    {{"{path}", path}});
+            }
+            inputs.folder = path;
+        } else if (std::optional<BatchRecord> record = recordAt(path)) {
+            inputs.records.push_back(std::move(*record));
+        } else if (matchesRecordPattern(fs::path(path).filename().string())) {
+            return platform::withValues(platform::translated("not a UGF record: {path}"), {{"{path}", path}});
+        } else {
+            return platform::withValues(platform::translated("not a folder: {folder}"), {{"{folder}", path}});
+        }
+    }
+    return inputs;
 }
 
 std::optional<int> answerWithoutWindow(const WindowCall& call, std::ostream& out, std::ostream& err)
 {
     switch (call.action) {
     case WindowCall::Action::showHelp:
-        out << usage << help;
-        return 0;
+        out << platform::translated(usage) << platform::translated(help);
+        break;
     case WindowCall::Action::showVersion:
         out << programName << ' ' << UGF2SGF_VERSION << '\n';
-        return 0;
-    case WindowCall::Action::wrongCall:
-        err << programName << ": " << call.problem << '\n' << usage;
-        return 2;
-    case WindowCall::Action::openWindow:
         break;
-    }
-    if (std::error_code error; call.folder && !std::filesystem::is_directory(*call.folder, error)) {
-        err << programName << ": not a folder: " << *call.folder << '\n';
+    case WindowCall::Action::wrongCall:
+        err << programName << ": " << call.problem << '\n' << platform::translated(usage);
         return 2;
+    case WindowCall::Action::openWindow: {
+        const auto inputs = inputsOf(call.paths);
+        if (const auto* problem = std::get_if<std::string>(&inputs)) {
+            err << programName << ": " << *problem << '\n';
+            return 2;
+        }
+        return std::nullopt;
     }
-    return std::nullopt;
+    }
+    // A full disk or a closed pipe behind standard output shows only when it is flushed.
+    if (!out.flush()) {
+        err << programName << ": " << platform::translated("cannot write to standard output") << std::endl;
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace ugf2sgf

@@ -1,18 +1,27 @@
 #include "app/folder_choice.h"
 
 #include "app/project.h"
+#include "platform/translation.h"
 #include "toolkit/folder_chooser.h"
 
 namespace ugf2sgf {
 
 std::optional<std::string> chooseRecordsFolder()
 {
-    return toolkit::chooseFolder("Choose the folder of the UGF records", ".");
+    return toolkit::chooseFolder(platform::translated("Choose the folder of the UGF records"), ".");
 }
 
 int runWindowCall(toolkit::TApplication& application, const WindowCall& call)
 {
-    std::optional<std::string> folder = call.folder;
+    const auto checked = inputsOf(call.paths);
+    const auto* inputs = std::get_if<WindowInputs>(&checked);
+    if (inputs == nullptr) {
+        return 2;
+    }
+    if (!inputs->records.empty()) {
+        return runProject(application, inputs->records, call.options);
+    }
+    std::optional<std::string> folder = inputs->folder;
     if (!folder && call.chooseFolder) {
         folder = chooseRecordsFolder();
         if (!folder) {

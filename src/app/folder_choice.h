@@ -14,8 +14,8 @@ namespace ugf2sgf {
 std::optional<std::string> chooseRecordsFolder();
 
 // The window program once Qt and its application are made: the folder asked for first when the call
-// wants it, then the program over the call's folder. Cancelling the chooser ends it with 0
-// before any window is made.
+// wants it and gives no path, then the program over the call's folder or records. Cancelling the
+// chooser ends it with 0 before any window is made; paths that inputsOf refuses end it with 2.
 int runWindowCall(toolkit::TApplication& application, const WindowCall& call);
 
 }  // namespace ugf2sgf

@@ -8,6 +8,7 @@
 #include "app/folder_choice.h"
 #include "app/look.h"
 #include "app/project.h"
+#include "platform/translation.h"
 #include "toolkit/application.h"
 #include "toolkit/session.h"
 
@@ -17,6 +18,7 @@
 // --version and a wrong call are answered without a display.
 int main(int argc, char** argv)
 {
+    ugf2sgf::platform::useMessageCatalogue();
     const std::vector<std::string> given = ugf2sgf::toolkit::programArguments(argc, argv);
     const std::vector<std::string_view> arguments(given.begin(), given.end());
     const ugf2sgf::WindowCall call = ugf2sgf::readWindowCall(arguments);
@@ -25,7 +27,8 @@ int main(int argc, char** argv)
     }
 
     ugf2sgf::addWindowFontAliases();
-    const ugf2sgf::toolkit::ToolkitSession session("ugf2sgf");
+    // The desktop entry's id: Wayland compositors match the window to the entry by it.
+    const ugf2sgf::toolkit::ToolkitSession session("ugf2sgf", "io.github.ugf2sgf.ugf2sgf");
     ugf2sgf::toolkit::TApplication application(ugf2sgf::shownMessageOf);
     return ugf2sgf::runWindowCall(application, call);
 }

@@ -23,11 +23,15 @@ std::optional<std::string> shownMessageOf(const std::exception_ptr& failure)
     }
 }
 
-int runProject(toolkit::TApplication& application, std::string folder, BatchOptions options)
+namespace {
+
+// Makes the main window from the arguments given and runs it. A failure here goes straight to
+// the box, an EAbort included.
+template <class Inputs>
+int runMainForm(toolkit::TApplication& application, Inputs&& inputs, BatchOptions options)
 {
-    // A failure here goes straight to the box, an EAbort included.
     try {
-        Form1 = &application.createForm<TForm1>(std::move(folder), options);
+        Form1 = &application.createForm<TForm1>(std::forward<Inputs>(inputs), options);
         application.run();
     } catch (const Exception& failure) {
         application.showException(failure.Message());
@@ -35,6 +39,18 @@ int runProject(toolkit::TApplication& application, std::string folder, BatchOpti
         application.showException(EOutOfMemory().Message());
     }
     return 0;
+}
+
+}  // namespace
+
+int runProject(toolkit::TApplication& application, std::string folder, BatchOptions options)
+{
+    return runMainForm(application, std::move(folder), options);
+}
+
+int runProject(toolkit::TApplication& application, const std::vector<BatchRecord>& records, BatchOptions options)
+{
+    return runMainForm(application, records, options);
 }
 
 }  // namespace ugf2sgf

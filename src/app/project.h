@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/batch_run.h"
 #include "toolkit/application.h"
@@ -19,5 +20,8 @@ std::optional<std::string> shownMessageOf(const std::exception_ptr& failure);
 // always 0. A failure while the window is made is shown in the error box; the program makes its
 // application with shownMessageOf for the failures of the window's handlers.
 int runProject(toolkit::TApplication& application, std::string folder = ".", BatchOptions options = {});
+
+// The same program over the records given, each in its own folder.
+int runProject(toolkit::TApplication& application, const std::vector<BatchRecord>& records, BatchOptions options = {});
 
 }  // namespace ugf2sgf

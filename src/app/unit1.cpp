@@ -1,11 +1,16 @@
 #include "app/unit1.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "app/unit1_form.h"
 #include "batch/batch_run.h"
+#include "platform/translation.h"
 #include "toolkit/screen.h"
 
 namespace ugf2sgf {
@@ -24,6 +29,52 @@ std::string countCaption(std::int32_t fileCount)
     return "UGF Count = " + std::to_string(fileCount);
 }
 
+// A path as a shell takes it, in single quotes where it needs them.
+std::string shellWord(const std::string& path)
+{
+    if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,:@%") == std::string::npos) {
+        return path;
+    }
+    std::string quoted = "'";
+    for (const char byte : path) {
+        quoted += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
+    }
+    return quoted + "'";
+}
+
+// What the user is told of the records that the table of 500 left out: how many, and how to
+// convert them. folder is the folder scanned, or none when the records were given.
+std::string leftOutText(std::size_t recordsLeft, const std::optional<std::string>& folder)
+{
+    const std::string count = std::to_string(recordsLeft);
+    if (!folder) {
+        return platform::withValues(
+            platform::translatedPlural(
+                "{n} more of the records given was not converted: the window takes 500 records at a time.\n\n"
+                "Open it in a second window.",
+                "{n} more of the records given were not converted: the window takes 500 records at a time.\n\n"
+                "Open them in a second window.",
+                recordsLeft),
+            {{"{n}", count}});
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(*folder, error).lexically_normal();
+    if (absolute.has_relative_path() && !absolute.has_filename()) {
+        absolute = absolute.parent_path();  // "/home/ann/games/" of "games/" or "."
+    }
+    const std::string shown = error ? *folder : absolute.string();
+    return platform::withValues(
+        platform::translatedPlural(
+            "{n} more UGF record in {folder} was not converted: the window takes 500 records at a time.\n\n"
+            "To convert every record of the folder, and those of the folders below it, run:\n"
+            "ugf2sgf-cli -r {command-folder}",
+            "{n} more UGF records in {folder} were not converted: the window takes 500 records at a time.\n\n"
+            "To convert every record of the folder, and those of the folders below it, run:\n"
+            "ugf2sgf-cli -r {command-folder}",
+            recordsLeft),
+        {{"{n}", count}, {"{folder}", shown}, {"{command-folder}", shellWord(shown)}});
+}
+
 }  // namespace
 
 TForm1::TForm1(TApplication& owner, std::string folder, BatchOptions options)
@@ -34,14 +85,40 @@ TForm1::TForm1(TApplication& owner, std::string folder, BatchOptions options)
       folder_(std::move(folder)),
       options_(options)
 {
-    FileCount = scanInputs(folder_, FileTable);
+    ScanFindings findings;
+    FileCount = scanInputs(folder_, FileTable, findings);
+    recordsLeft_ = findings.recordsLeft;
+    setTextsFromCount();
+}
+
+TForm1::TForm1(TApplication& owner, const std::vector<BatchRecord>& records, BatchOptions options)
+    : TForm(owner, TFORM1.Form1),
+      Label1(makeOwned<TLabel>(*this, TFORM1.Label1)),
+      Button1(makeOwned<TButton>(*this, TFORM1.Button1, TFORM1.Button1OnClick)),
+      Memo1(makeOwned<TMemo>(*this, TFORM1.Memo1)),
+      options_(options)
+{
+    for (const BatchRecord& record : records) {
+        if (FileCount == fileTableSlots) {
+            break;
+        }
+        std::copy(record.name.begin(), record.name.end(), FileTable[static_cast<std::size_t>(FileCount)].begin());
+        slotFolders_.push_back(record.folder);
+        ++FileCount;
+    }
+    recordsLeft_ = records.size() - static_cast<std::size_t>(FileCount);
+    setTextsFromCount();
+}
+
+void TForm1::setTextsFromCount()
+{
     Label1->setCaption(countCaption(FileCount));
     if (FileCount == 0) {
         Button1->setEnabled(false);
     }
     Memo1->clear();
-    owner.setTitle(std::string(applicationTitle));
-    setCaption(" " + owner.title() + " (ファイル数上限=499)");
+    application().setTitle(std::string(applicationTitle));
+    setCaption(" " + application().title() + " (ファイル数上限=499)");
 }
 
 void TForm1::Button1Click(TObject* /*Sender*/)
@@ -51,6 +128,13 @@ void TForm1::Button1Click(TObject* /*Sender*/)
         return;
     }
     const std::int32_t fileCount = FileCount;
+    std::vector<BatchRecord> records = recordsOfTable(folder_, FileTable, fileCount);
+    if (!slotFolders_.empty()) {
+        // The table is taken from its last slot down.
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            records[i].folder = slotFolders_[records.size() - 1 - i];
+        }
+    }
 
     application().screen().setCursor(crHourGlass);
     Label1->setCaption("Wait a moment...");
@@ -58,7 +142,7 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     repaint();
 
     try {
-        runBatch(recordsOfTable(folder_, FileTable, fileCount), options_);
+        runBatch(records, options_);
     } catch (...) {
         // Nothing runs any more: the window looks as before the click, ready for another, and
         // the failure goes on to the application's error box.
@@ -70,6 +154,9 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     application().screen().setCursor(crDefault);
     Label1->setCaption("UGF ==> SGF OK");
     Button1->setCaption(std::string(quitCaption));
+    if (recordsLeft_ > 0) {
+        application().showMessage(leftOutText(recordsLeft_, slotFolders_.empty() ? std::optional(folder_) : std::nullopt));
+    }
 }
 
 }  // namespace ugf2sgf

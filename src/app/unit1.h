@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "batch/batch_run.h"
 #include "batch/file_table.h"
@@ -20,6 +22,8 @@ class TForm1 : public toolkit::TForm {
 public:
     // Counts the records of folder; the button converts them with the options given.
     explicit TForm1(toolkit::TApplication& owner, std::string folder = ".", BatchOptions options = {});
+    // Counts the records given, each in its own folder, as the table takes them: the first 500.
+    TForm1(toolkit::TApplication& owner, const std::vector<BatchRecord>& records, BatchOptions options = {});
     ~TForm1() override = default;
 
     toolkit::TLabel* Label1;    // the status line
@@ -33,7 +37,13 @@ public:
     std::int32_t FileCount = 0;
 
 private:
+    void setTextsFromCount();
+
     std::string folder_;
+    // The folder of each slot in use when records were given; empty when the table is folder_'s.
+    std::vector<std::string> slotFolders_;
+    // The records that the full table left out, which the user is told of after the batch.
+    std::size_t recordsLeft_ = 0;
     BatchOptions options_;
 };
 

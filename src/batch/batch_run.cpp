@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -13,19 +14,28 @@
 
 #include "batch/failures.h"
 #include "batch/record_conversion.h"
-#include "platform/file_io.h"
+#include "platform/folder.h"
+#include "platform/leftover_saves.h"
 
 namespace ugf2sgf {
 namespace {
 
-// Creates the folder's SGF folder unless it exists. A folder that cannot be made shows as the
-// first save's EFCreateError.
-void makeSureOfOutputFolder(std::string_view folder)
+// The bare names of the outputs that the records of one folder are saved to.
+using OutputNames = std::set<std::string, std::less<>>;
+
+// Creates the folder's SGF folder unless something has its name; in one that exists, removes the
+// files that saves of these outputs left when their run was killed. The SGF folder is opened as
+// the saves open it, never through a link, so nothing outside it is removed. A folder that cannot
+// be made, or an SGF that is a link or no folder, shows as each save's EFCreateError.
+void prepareOutputFolder(std::string_view folder, const OutputNames& outputNames)
 {
-    const std::string outputPath = pathInFolder(folder, outputFolderName);
-    if (!platform::folderExists(outputPath)) {
-        platform::createFolder(outputPath);
+    const platform::Folder parent{std::string(folder)};
+    const platform::Folder outputs(parent, outputFolderName);
+    if (!outputs.opened()) {
+        parent.createFolder(outputFolderName);
+        return;
     }
+    platform::removeLeftoverSaves(outputs, [&outputNames](std::string_view name) { return outputNames.contains(name); });
 }
 
 // The records whose output another record earlier in the list already claims.
@@ -176,11 +186,12 @@ void runBatch(std::span<const BatchRecord> records, const BatchOptions& options,
 {
     std::vector<bool> claimed;
     try {
-        std::set<std::string_view> folders;
+        std::map<std::string_view, OutputNames> folders;
         for (const BatchRecord& record : records) {
-            if (folders.insert(record.folder).second) {
-                makeSureOfOutputFolder(record.folder);
-            }
+            folders[record.folder].insert(outputFileNameFor(record.name));
+        }
+        for (const auto& [folder, outputNames] : folders) {
+            prepareOutputFolder(folder, outputNames);
         }
         claimed = outputsClaimedBefore(records);
     } catch (const std::bad_alloc&) {

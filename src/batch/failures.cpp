@@ -15,19 +15,22 @@ std::string withName(std::string_view before, std::string_view fileName, std::st
 
 EAbort::EAbort() : Exception("Operation aborted") {}
 
-EFOpenError::EFOpenError(std::string_view fileName)
-    : Exception(withName("ﾌｧｲﾙ ", fileName, " は開けません"))
+EFOpenError::EFOpenError(std::string_view fileName, std::error_code reason)
+    : Exception(withName("ﾌｧｲﾙ ", fileName, " は開けません"), reason)
 {
 }
 
-EFCreateError::EFCreateError(std::string_view fileName)
-    : Exception(withName("ﾌｧｲﾙ ", fileName, " を作成できません"))
+EFCreateError::EFCreateError(std::string_view fileName, std::error_code reason)
+    : Exception(withName("ﾌｧｲﾙ ", fileName, " を作成できません"), reason)
 {
 }
 
-EWriteError::EWriteError() : Exception("ｽﾄﾘｰﾑへの書き込みｴﾗｰ") {}
+EWriteError::EWriteError(std::error_code reason) : Exception("ｽﾄﾘｰﾑへの書き込みｴﾗｰ", reason) {}
 
-EInvalidOperation::EInvalidOperation() : Exception("文字列の大きさが ﾒﾓ の制限を越えました") {}
+EInvalidOperation::EInvalidOperation(std::error_code reason)
+    : Exception("文字列の大きさが ﾒﾓ の制限を越えました", reason)
+{
+}
 
 EOutOfMemory::EOutOfMemory() : Exception("ﾒﾓﾘが不足しています") {}
 

@@ -1,10 +1,12 @@
 #include "batch/file_table.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "conversion/byte_text.h"
 #include "platform/directory_search.h"
+#include "platform/folder.h"
 
 namespace ugf2sgf {
 namespace {
@@ -35,6 +37,15 @@ bool isEntered(const platform::DirectoryEntry& entry)
         && entry.name != outputFolderName;
 }
 
+// A folder of the tree still to scan: opened inside its parent when its turn comes, so that no
+// path, however long, is ever opened whole. A parent is held open only while folders inside it
+// wait.
+struct FolderToScan {
+    std::string path;  // as the messages and the records show it
+    std::shared_ptr<const platform::Folder> parent;  // none for the top of the tree
+    std::string name;
+};
+
 }  // namespace
 
 bool matchesRecordPattern(std::string_view name)
@@ -47,20 +58,33 @@ bool matchesRecordPattern(std::string_view name)
 
 std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable)
 {
-    ScanFindings unused;
-    return scanInputs(folder, fileTable, unused);
+    std::int32_t fileCount = 0;
+    platform::DirectorySearch search(platform::Folder(openableFolder(folder)));
+    while (fileCount < fileTableSlots) {
+        auto entry = search.next();
+        if (!entry) {
+            break;
+        }
+        if (verdictOn(*entry) == Verdict::record) {
+            std::ranges::copy(entry->name, fileTable[static_cast<std::size_t>(fileCount)].begin());
+            ++fileCount;
+        }
+    }
+    return fileCount;
 }
 
 std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable, ScanFindings& findings)
 {
     std::int32_t fileCount = 0;
     platform::DirectorySearch search(openableFolder(folder));
-    while (fileCount < fileTableSlots) {
-        auto entry = search.next();
-        if (!entry) {
-            break;
+    // Once the table is full the listing goes on only to count the records left out of it.
+    while (auto entry = search.next()) {
+        const Verdict verdict = verdictOn(*entry);
+        if (fileCount == fileTableSlots) {
+            findings.recordsLeft += verdict == Verdict::record ? 1 : 0;
+            continue;
         }
-        switch (verdictOn(*entry)) {
+        switch (verdict) {
         case Verdict::record:
             std::ranges::copy(entry->name, fileTable[static_cast<std::size_t>(fileCount)].begin());
             ++fileCount;
@@ -77,14 +101,18 @@ TreeScan scanTree(std::string_view folder)
 {
     TreeScan scan;
     // Folders still to scan, the next one last: a folder's sub-folders go on in reverse order.
-    std::vector<std::string> folders{std::string(folder)};
+    std::vector<FolderToScan> folders{{std::string(folder), nullptr, {}}};
     while (!folders.empty()) {
-        const std::string current = std::move(folders.back());
+        FolderToScan toScan = std::move(folders.back());
         folders.pop_back();
+        const std::string& current = toScan.path;
+        const auto opened = std::make_shared<const platform::Folder>(
+            toScan.parent ? platform::Folder(*toScan.parent, toScan.name) : platform::Folder(openableFolder(current)));
+        toScan.parent.reset();
         std::vector<std::string> records;
         std::vector<std::string> tooLong;
         std::vector<std::string> subFolders;
-        platform::DirectorySearch search(openableFolder(current));
+        platform::DirectorySearch search(*opened);
         while (auto entry = search.next()) {
             if (isEntered(*entry)) {
                 subFolders.push_back(std::move(entry->name));
@@ -108,8 +136,8 @@ TreeScan scanTree(std::string_view folder)
         for (std::string& name : tooLong) {
             scan.namesTooLong.push_back({current, std::move(name)});
         }
-        for (const std::string& name : subFolders) {
-            folders.push_back(pathInFolder(current, name));
+        for (std::string& name : subFolders) {
+            folders.push_back({pathInFolder(current, name), opened, std::move(name)});
         }
     }
     return scan;

@@ -38,10 +38,13 @@ struct ScanFindings {
     bool folderListed = true;
     // The records passed over for their name's length, as the folder lists them.
     std::vector<std::string> namesTooLong;
+    // The records that the full table left out.
+    std::size_t recordsLeft = 0;
 };
 
 // The same scan, the same table, with what it met besides: the names passed over for their
-// length until the table was full, and whether the folder could be listed.
+// length until the table was full, how many records the full table left out (the listing goes
+// on to its end to count them), and whether the folder could be listed.
 std::int32_t scanInputs(std::string_view folder, FileTableArray& fileTable, ScanFindings& findings);
 
 // The records of a folder tree, with what the scan met besides.

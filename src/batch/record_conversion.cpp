@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "batch/failures.h"
 #include "batch/line_breaks.h"
@@ -24,7 +25,7 @@ public:
     void write(std::string_view piece) override
     {
         if (!file_.write(piece)) {
-            throw EWriteError();
+            throw EWriteError(file_.error());
         }
     }
 
@@ -36,13 +37,14 @@ private:
 
 void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits)
 {
-    // The record text is made where the file's bytes were read, in room left behind them for its
-    // line breaks, so that the bytes and a grown copy of them are never held at once.
-    auto file = platform::readWholeFile(pathInFolder(record.folder, record.name), limits.textCapacity,
-                                        limits.textCapacity);
+    // Reached through their folders, the record and its output may lie deeper than a path can
+    // name. The record text is made where the file's bytes were read, in room left behind them for
+    // its line breaks, so that the bytes and a grown copy of them are never held at once.
+    const platform::Folder folder(record.folder);
+    auto file = platform::readWholeFile(folder, record.name, limits.textCapacity, limits.textCapacity);
     switch (file.outcome) {
-    case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name);
-    case platform::ReadOutcome::tooLarge: throw EInvalidOperation();
+    case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name, file.error);
+    case platform::ReadOutcome::tooLarge: throw EInvalidOperation(file.error);
     case platform::ReadOutcome::read: break;
     }
     const std::optional<std::size_t> textSize =
@@ -55,10 +57,11 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
     // The SGF folder is opened once, never through a link, and the output is saved inside it:
     // an SGF that is a link or no folder fails each record, and nothing outside is touched.
     const std::string outputName = outputNameFor(record.name);
-    const platform::Folder outputs(platform::Folder(record.folder), outputFolderName);
-    auto outputFile = platform::NewFile::create(outputs, outputFileNameFor(record.name));
+    const platform::Folder outputs(folder, outputFolderName);
+    std::error_code createError;
+    auto outputFile = platform::NewFile::create(outputs, outputFileNameFor(record.name), createError);
     if (!outputFile) {
-        throw EFCreateError(outputName);
+        throw EFCreateError(outputName, createError);
     }
     // The SGF text goes from the conversion through the output buffer to the file's sink, for
     // UTF-8 through the stage that transcodes it on the way.
@@ -73,8 +76,8 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
     output.finish();
 
     switch (outputFile->commit()) {
-    case platform::WriteOutcome::cannotCreate: throw EFCreateError(outputName);
-    case platform::WriteOutcome::shortWrite: throw EWriteError();
+    case platform::WriteOutcome::cannotCreate: throw EFCreateError(outputName, outputFile->error());
+    case platform::WriteOutcome::shortWrite: throw EWriteError(outputFile->error());
     case platform::WriteOutcome::written: break;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/translation.h"
+
 namespace ugf2sgf {
 namespace {
 
@@ -18,8 +20,8 @@ std::optional<unsigned> numberOfJobs(std::string_view text)
 
 WrongCall badJobs(std::string_view option, std::string_view value)
 {
-    return {"option " + std::string(option) + " needs a number of jobs from 1 to " + std::to_string(mostJobs)
-            + ", not '" + std::string(value) + "'"};
+    return {platform::withValues(platform::translated("option {option} needs a number of jobs from 1 to {most}, not '{value}'"),
+                                 {{"{option}", option}, {"{most}", std::to_string(mostJobs)}, {"{value}", value}})};
 }
 
 // Walks the arguments once, left to right.
@@ -41,7 +43,8 @@ public:
             } else if (!optionsEnded && argument.starts_with('-') && argument.size() > 1) {
                 wrong = shortOptions(argument);
             } else if (folderGiven) {
-                wrong = WrongCall{"one folder only: '" + line_.folder + "' and '" + std::string(argument) + "'"};
+                wrong = WrongCall{platform::withValues(platform::translated("one folder only: '{first}' and '{second}'"),
+                                                      {{"{first}", line_.folder}, {"{second}", argument}})};
             } else {
                 line_.folder = argument;
                 folderGiven = true;
@@ -68,7 +71,7 @@ private:
         }
         if (name == "--help" || name == "--version" || name == "--recursive" || name == "--utf8") {
             if (attached) {
-                return WrongCall{"option " + std::string(name) + " takes no value"};
+                return WrongCall{platform::withValues(platform::translated("option {option} takes no value"), {{"{option}", name}})};
             }
             if (name == "--help") {
                 line_.action = CommandLine::Action::showHelp;
@@ -81,7 +84,7 @@ private:
             }
             return std::nullopt;
         }
-        return WrongCall{"unknown option " + std::string(name)};
+        return WrongCall{platform::withValues(platform::translated("unknown option {option}"), {{"{option}", name}})};
     }
 
     std::optional<WrongCall> shortOptions(std::string_view argument)
@@ -94,7 +97,9 @@ private:
                 const std::string_view rest = argument.substr(n + 1);
                 return jobs("-j", rest.empty() ? std::nullopt : std::optional(rest));
             }
-            default: return WrongCall{"unknown option -" + std::string(1, argument[n])};
+            default:
+                return WrongCall{platform::withValues(platform::translated("unknown option {option}"),
+                                                      {{"{option}", "-" + std::string(1, argument[n])}})};
             }
         }
         return std::nullopt;
@@ -105,7 +110,8 @@ private:
     {
         if (!attached) {
             if (next_ == arguments_.size()) {
-                return WrongCall{"option " + std::string(option) + " needs a number of jobs"};
+                return WrongCall{platform::withValues(platform::translated("option {option} needs a number of jobs"),
+                                                      {{"{option}", option}})};
             }
             attached = arguments_[next_++];
         }

@@ -12,17 +12,19 @@
 #include "cli/command_line.h"
 #include "cli/progress_line.h"
 #include "cli/runner_text.h"
-#include "platform/file_io.h"
+#include "platform/folder.h"
 #include "platform/process.h"
+#include "platform/translation.h"
 
 namespace ugf2sgf {
 namespace {
 
 constexpr std::string_view version = UGF2SGF_VERSION;
 
-constexpr std::string_view usage =
+// The help, in two parts: the usage, which a wrong call shows as well, and the rest.
+constexpr const char* usage = platform::toTranslate(
     "Usage: ugf2sgf-cli [-r] [-j N] [--utf8] [FOLDER]\n"
-    "       ugf2sgf-cli --help | --version\n"
+    "       ugf2sgf-cli -h | --help | --version\n"
     "Converts the UGF records (*.ugf) of FOLDER (default: the working folder) to SGF files:\n"
     "FOLDER/NAME.ugf becomes FOLDER/SGF/NAME.sgf.\n"
     "\n"
@@ -32,43 +34,98 @@ constexpr std::string_view usage =
     "  -j, --jobs N     records converted at once in a -r run (default: the number of processors)\n"
     "      --utf8       SGF text in UTF-8, marked CA[UTF-8], instead of the records' code page 932\n"
     "  -h, --help       print this help and exit\n"
-    "      --version    print the version and exit\n";
+    "      --version    print the version and exit\n");
 
-constexpr std::string_view helpDetails =
+constexpr const char* helpDetails = platform::toTranslate(
     "\n"
     "Without -r, at most 500 records of FOLDER are converted, one after another, as the window\n"
     "converts them: it prints \"UGF Count = N\", then \"UGF ==> SGF OK\"; the first failure ends\n"
-    "the run, its message on standard error.\n"
+    "the run, its message on standard error. Records beyond the 500 are left, and named on\n"
+    "standard error with the call that converts them all (-r).\n"
     "With -r, every record is tried, in the byte order of the names, folder by folder; each failure\n"
     "goes to standard error as \"PATH: message.\", and the last line is \"UGF ==> SGF: C converted,\n"
     "F failed, P passed over\". On a terminal, standard error shows the progress.\n"
-    "A record whose name is 200 bytes or longer is passed over and named on standard error; the\n"
-    "last line is then the summary, with or without -r. A folder that cannot be listed is\n"
-    "reported on standard error (with -r it counts as failed and the run goes on).\n"
+    "A failure's line is followed by one with the system's reason. A record whose name is 200\n"
+    "bytes or longer is passed over and named on standard error; the last line is then the\n"
+    "summary, with or without -r. A folder that cannot be listed is reported on standard error\n"
+    "(with -r it counts as failed and the run goes on).\n"
     "\n"
-    "Exit status: 0 when every record was converted; 1 when a record or a folder failed or a\n"
-    "record was passed over, or standard output could not be written; 2 for a wrong call.\n";
+    "Exit status: 0 when every record was converted; 1 when a record or a folder failed, a record\n"
+    "was passed over or left beyond the 500, or standard output could not be written; 2 for a\n"
+    "wrong call, or a FOLDER that is not a folder.\n");
 
 constexpr std::string_view runnerName = "ugf2sgf-cli: ";
 
-std::string messageOf(const std::exception_ptr& failure)
+// The system's reason for a failure, in the user's language, or "" when it carries none. An
+// output that cannot be made for want of its SGF folder says what stands in the folder's way:
+// a link (never followed) or something that is not a folder.
+std::string reasonOf(const Exception& failure, std::string_view recordFolder)
+{
+    const std::error_code& reason = failure.reason();
+    if (!reason) {
+        return {};
+    }
+    if (reason == std::errc::too_many_symbolic_link_levels && dynamic_cast<const EFCreateError*>(&failure) != nullptr) {
+        return platform::withValues(platform::translated("{path} is a link, not a folder"),
+                                    {{"{path}", withControlBytesShown(pathInFolder(recordFolder, outputFolderName))}});
+    }
+    if (const std::string outputFolderPath = pathInFolder(recordFolder, outputFolderName);
+        reason == std::errc::not_a_directory && dynamic_cast<const EFCreateError*>(&failure) != nullptr
+        && !platform::Folder(outputFolderPath).opened()) {
+        return platform::withValues(platform::translated("{path} is not a folder"),
+                                    {{"{path}", withControlBytesShown(outputFolderPath)}});
+    }
+    return reason.message();
+}
+
+// A record's failure: "PATH: message." with the path from the folder given, then the system's
+// reason on a line of its own, indented.
+void reportFailure(std::ostream& err, const BatchRecord& record, const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const Exception& caught) {
-        return displayText(caught);
+        err << withControlBytesShown(pathInFolder(record.folder, record.name)) << ": "
+            << withControlBytesShown(displayText(caught)) << "\n";
+        if (const std::string reason = reasonOf(caught, record.folder); !reason.empty()) {
+            err << "  " << withControlBytesShown(reason) << "\n";
+        }
+        err.flush();
     }
 }
 
 void reportFolderNotListed(std::ostream& err, std::string_view folder)
 {
-    err << runnerName << "cannot list the folder " << withControlBytesShown(folder) << "\n";
+    err << runnerName
+        << platform::withValues(platform::translated("cannot list the folder {folder}"),
+                                {{"{folder}", withControlBytesShown(folder)}})
+        << "\n";
 }
 
 void reportPassedOver(std::ostream& err, std::string_view folder, std::string_view name)
 {
-    err << runnerName << "passed over " << withControlBytesShown(pathInFolder(folder, name))
-        << ": its name is " << longestRecordName + 1 << " bytes or longer\n";
+    err << runnerName
+        << platform::withValues(platform::translated("passed over {path}: its name is {bytes} bytes or longer"),
+                                {{"{path}", withControlBytesShown(pathInFolder(folder, name))},
+                                 {"{bytes}", std::to_string(longestRecordName + 1)}})
+        << "\n";
+}
+
+// The records that the table of 500 left out, and the call that converts them all.
+void reportLeftOut(std::ostream& err, std::string_view folder, std::size_t recordsLeft)
+{
+    err << runnerName
+        << platform::withValues(
+               platform::translatedPlural(
+                   "{n} more record in {folder} was left out: a run without -r takes 500 at most",
+                   "{n} more records in {folder} were left out: a run without -r takes 500 at most", recordsLeft),
+               {{"{n}", std::to_string(recordsLeft)}, {"{folder}", withControlBytesShown(folder)}})
+        << "\n"
+        << runnerName
+        << platform::withValues(
+               platform::translated("to convert them all, with the records of the folders below it: ugf2sgf-cli -r {folder}"),
+               {{"{folder}", withControlBytesShown(folder)}})
+        << "\n";
 }
 
 void printSummary(std::ostream& out, std::size_t converted, std::size_t failed, std::size_t passedOver)
@@ -92,19 +149,31 @@ int convertOneFolder(const std::string& folder, const BatchOptions& options, std
         reportPassedOver(err, folder, name);
     }
     out << "UGF Count = " << fileCount << std::endl;
+    bool failureReported = false;
     try {
         // As in the window, whose button is disabled then: no records, no batch, no SGF folder.
-        runBatch(recordsOfTable(folder, *fileTable, fileCount), options);
+        runBatch(recordsOfTable(folder, *fileTable, fileCount), options, [&](const RecordOutcome& outcome) {
+            if (outcome.failure) {
+                reportFailure(err, outcome.record, outcome.failure);
+                failureReported = true;
+            }
+        });
     } catch (const Exception& failure) {
-        err << withControlBytesShown(displayText(failure)) << std::endl;
+        // A record's failure is reported with its record; one before any record, here.
+        if (!failureReported) {
+            err << withControlBytesShown(displayText(failure)) << std::endl;
+        }
         return 1;
     }
     if (!findings.namesTooLong.empty()) {
         printSummary(out, static_cast<std::size_t>(fileCount), 0, findings.namesTooLong.size());
-        return 1;
+    } else {
+        out << "UGF ==> SGF OK" << std::endl;
     }
-    out << "UGF ==> SGF OK" << std::endl;
-    return 0;
+    if (findings.recordsLeft > 0) {
+        reportLeftOut(err, folder, findings.recordsLeft);
+    }
+    return findings.namesTooLong.empty() && findings.recordsLeft == 0 ? 0 : 1;
 }
 
 // Every record of the tree, on several threads, each failure reported and passed.
@@ -133,8 +202,7 @@ int convertTree(const std::string& folder, BatchOptions options, std::ostream& o
                 if (progress) {
                     progress->clear();
                 }
-                err << withControlBytesShown(pathInFolder(outcome.record.folder, outcome.record.name)) << ": "
-                    << withControlBytesShown(messageOf(outcome.failure)) << std::endl;
+                reportFailure(err, outcome.record, outcome.failure);
                 ++failed;
             } else {
                 ++converted;
@@ -165,18 +233,21 @@ int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, 
 {
     const auto parsed = parseCommandLine(arguments);
     if (const auto* wrong = std::get_if<WrongCall>(&parsed)) {
-        err << runnerName << withControlBytesShown(wrong->problem) << "\n" << usage;
+        err << runnerName << withControlBytesShown(wrong->problem) << "\n" << platform::translated(usage);
         return 2;
     }
     const CommandLine& line = std::get<CommandLine>(parsed);
 
     int exitCode = 0;
     switch (line.action) {
-    case CommandLine::Action::showHelp: out << usage << helpDetails; break;
+    case CommandLine::Action::showHelp: out << platform::translated(usage) << platform::translated(helpDetails); break;
     case CommandLine::Action::showVersion: out << "ugf2sgf-cli " << version << "\n"; break;
     case CommandLine::Action::convert: {
-        if (!platform::folderExists(line.folder)) {
-            err << runnerName << "cannot enter the folder " << withControlBytesShown(line.folder) << "\n";
+        if (!platform::Folder(line.folder).opened()) {
+            err << runnerName
+                << platform::withValues(platform::translated("not a folder: {folder}"),
+                                        {{"{folder}", withControlBytesShown(line.folder)}})
+                << "\n";
             return 2;
         }
         const BatchOptions options{
@@ -190,7 +261,7 @@ int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, 
     }
     // A full disk or a closed pipe behind standard output shows only when it is flushed.
     if (!out.flush()) {
-        err << runnerName << "cannot write to standard output" << std::endl;
+        err << runnerName << platform::translated("cannot write to standard output") << std::endl;
         return 1;
     }
     return exitCode;

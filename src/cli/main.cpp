@@ -5,8 +5,14 @@
 #include "platform/process.h"
 #include "platform/program_entry.h"
 #include "platform/standard_streams.h"
+#include "platform/termination.h"
+#include "platform/translation.h"
 
 int ugf2sgf::platform::programMain(std::span<const std::string_view> arguments)
 {
+    // First, before any thread starts: every thread then holds the signals back for the one
+    // that removes the saves' hidden names when they come.
+    platform::takeOverTerminationSignals();
+    platform::useMessageCatalogue();
     return runHeadless(arguments, standardOutput(), standardError(), standardErrorIsTerminal());
 }

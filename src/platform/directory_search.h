@@ -7,6 +7,8 @@
 
 namespace ugf2sgf::platform {
 
+class Folder;
+
 // What an entry is, following symbolic links; a link that leads nowhere counts as a file,
 // so that its turn in the batch reports it.
 enum class EntryKind { file, directory, other };
@@ -28,6 +30,8 @@ struct DirectoryEntry {
 class DirectorySearch {
 public:
     explicit DirectorySearch(const std::string& folder);
+    // The open folder's entries, however deep it lies.
+    explicit DirectorySearch(const Folder& folder);
     std::optional<DirectoryEntry> next();
 
     DirectorySearch(DirectorySearch&&) noexcept;

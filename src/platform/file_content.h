@@ -10,6 +10,7 @@
 namespace ugf2sgf::platform {
 
 struct FileRead;
+class Folder;
 
 // The bytes of a regular file, read once with plain reads into memory of their own that is not
 // cleared first. On POSIX, a file that another program shortens while it is read gives the bytes
@@ -24,7 +25,10 @@ public:
     std::span<char> room() noexcept { return {bytes_.get(), roomSize_}; }
 
 private:
-    friend FileRead readWholeFile(const std::string& path, std::size_t sizeLimit, std::size_t roomLimit);
+    // The read of the file `name` inside the open folder, or of the path `name` without one,
+    // behind both calls below.
+    friend FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit,
+                                    std::size_t roomLimit);
 
     std::unique_ptr<char[]> bytes_;
     std::size_t size_ = 0;
@@ -45,5 +49,8 @@ struct FileRead {
 // for fewer than the file's): the room past the bytes is not touched here, and what is never
 // written takes no memory. Running out of memory throws std::bad_alloc.
 FileRead readWholeFile(const std::string& path, std::size_t sizeLimit, std::size_t roomLimit = 0);
+// The same for the file `name` inside the open folder, however deep it lies.
+FileRead readWholeFile(const Folder& folder, const std::string& name, std::size_t sizeLimit,
+                       std::size_t roomLimit = 0);
 
 }  // namespace ugf2sgf::platform

@@ -71,6 +71,10 @@ public:
     // button. Returns when the box is closed.
     void showException(std::string_view message);
 
+    // A modal box: the text as it is, under the title, with the information icon and one OK
+    // button. Returns when the box is closed.
+    void showMessage(std::string_view text);
+
 private:
     void adoptForm(std::unique_ptr<TForm> form);
 

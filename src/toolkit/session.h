@@ -16,8 +16,9 @@ std::vector<std::string> programArguments(int argc, char** argv);
 // then its TApplication.
 class ToolkitSession {
 public:
-    // The program's name, where the platform asks for one.
-    explicit ToolkitSession(std::string_view programName);
+    // The program's name, where the platform asks for one; the id of its desktop entry, where
+    // the platform matches windows to entries by it (Wayland's compositors), else unused.
+    explicit ToolkitSession(std::string_view programName, std::string_view desktopEntryId = {});
     ToolkitSession(const ToolkitSession&) = delete;
     ToolkitSession& operator=(const ToolkitSession&) = delete;
     ~ToolkitSession();

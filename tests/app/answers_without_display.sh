@@ -40,13 +40,31 @@ expect() {
   fi
 }
 
-usage='Usage: ugf2sgf \[--utf8\] \[--choose-folder\] \[FOLDER\]'
-touch "$work/file.ugf"
+usage='Usage: ugf2sgf \[--utf8\] \[--choose-folder\] \[FOLDER | RECORD.ugf\.\.\.\]'
+touch "$work/file.ugf" "$work/notes.txt"
 expect "--help" 0 "$usage" "" --help
+expect "-h" 0 "$usage" "" -h
 expect "--version" 0 "ugf2sgf $version" "" --version
 expect "--version after a folder and --utf8" 0 "ugf2sgf $version" "" "$work" --utf8 --version
 expect "an unknown option" 2 "" "ugf2sgf: unknown option --bogus" --bogus
-expect "two folders" 2 "" "ugf2sgf: more than one folder given" "$work" "$work"
-expect "a file as the folder" 2 "" "ugf2sgf: not a folder: $work/file.ugf" "$work/file.ugf"
+expect "two folders" 2 "" "ugf2sgf: a folder is given alone, without other folders or records: $work" "$work" "$work"
+expect "a file that is no record" 2 "" "ugf2sgf: not a folder: $work/notes.txt" "$work/notes.txt"
 expect "a missing folder" 2 "" "ugf2sgf: not a folder: $work/missing" --choose-folder "$work/missing"
+expect "a missing record" 2 "" "ugf2sgf: not a UGF record: $work/gone.ugf" "$work/file.ugf" "$work/gone.ugf"
+
+# An answer that cannot be written is no answer: exit code 1 and a line on standard error.
+for option in --help --version; do
+  status=0
+  "$program" "$option" >/dev/full 2>"$work/err" </dev/null || status=$?
+  if [ "$status" -eq 1 ] && grep -qx "ugf2sgf: cannot write to standard output" "$work/err"; then
+    echo "ok: $option into a full device"
+  else
+    echo "FAILED: $option into a full device: exit code $status"
+    sed 's/^/  err: /' "$work/err"
+    failures=$((failures + 1))
+  fi
+done
+# The window program's own texts in Japanese where the user reads it.
+LANG=C.UTF-8 LANGUAGE=ja expect "-h in Japanese" 0 '使い方: ugf2sgf \[--utf8\] \[--choose-folder\] \[FOLDER | RECORD.ugf\.\.\.\]' "" -h
+LANG=C.UTF-8 LANGUAGE=ja expect "a missing folder in Japanese" 2 "" "ugf2sgf: フォルダではありません: $work/missing" "$work/missing"
 [ "$failures" -eq 0 ]

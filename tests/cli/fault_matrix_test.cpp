@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -308,15 +309,18 @@ std::map<std::string, EntryState> snapshotOf(const fs::path& folder)
     return entries;
 }
 
-// Every entry that was there is there unchanged, but the outputs that the run replaces; nothing
-// else appeared but the new outputs.
+// Every entry that was there is there unchanged, but the outputs that the run replaces and the
+// leftovers of killed saves that it removes; nothing else appeared but the new outputs.
 void expectNothingLost(const std::map<std::string, EntryState>& before, const std::map<std::string, EntryState>& after,
-                       const std::vector<std::string>& newOutputs, const std::vector<std::string>& replacedOutputs = {})
+                       const std::vector<std::string>& newOutputs, const std::vector<std::string>& replacedOutputs = {},
+                       const std::vector<std::string>& removedLeftovers = {})
 {
     for (const auto& [path, state] : before) {
         const auto found = after.find(path);
         const bool replaced = std::ranges::find(replacedOutputs, path) != replacedOutputs.end();
-        if (found == after.end()) {
+        if (std::ranges::find(removedLeftovers, path) != removedLeftovers.end()) {
+            EXPECT_EQ(found, after.end()) << path << " was left";
+        } else if (found == after.end()) {
             ADD_FAILURE() << path << " is gone";
         } else if (replaced) {
             EXPECT_FALSE(found->second == state) << path << " was not replaced";
@@ -402,6 +406,38 @@ std::string randomRecord(int n)
     return record;
 }
 
+// A file as a save killed by SIGKILL leaves it: a child process writes it, holds it locked as a
+// save holds its file, and is killed while it holds it.
+void leaveAsAKilledSave(const std::string& path, std::string_view bytes)
+{
+    Pipe ready = makePipe();
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("cannot fork");
+    }
+    if (child == 0) {
+        const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const bool held = file >= 0 && ::flock(file, LOCK_EX) == 0
+            && ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        const char said = held ? 'h' : 'f';
+        if (::write(ready.write.get(), &said, 1) != 1 || !held) {
+            ::_exit(1);
+        }
+        for (;;) {
+            ::pause();
+        }
+    }
+    ready.write.reset();
+    char said = 0;
+    const bool heard = ::read(ready.read.get(), &said, 1) == 1;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!heard || said != 'h') {
+        throw std::runtime_error("the child could not leave " + path);
+    }
+}
+
 // ---- The matrix --------------------------------------------------------------------------------
 
 struct FaultCase {
@@ -414,8 +450,13 @@ struct FaultCase {
     int exitCode = 0;
     std::string out;
     std::string err;
+    // Instead of err where it depends on the folder's listing order: made once it is arranged.
+    std::function<std::string()> errOfArranged;
     std::vector<std::string> newOutputs;
     std::vector<std::string> replacedOutputs;
+    std::vector<std::string> removedLeftovers;  // files that killed saves left, which the run removes
+    // Files the test holds locked while the program runs, as a live run holds its saves' files.
+    std::vector<std::string> heldByALiveRun;
     bool asOrdinaryUser = false;  // where root could do what the user may not
     bool asRoot = false;          // where only root can do what the case needs
     std::optional<std::int64_t> peakResidentLimit;
@@ -430,7 +471,10 @@ void PrintTo(const FaultCase& fault, std::ostream* stream)
 const std::string oneRecordCounted = "UGF Count = 1\n";
 const std::string longestName = std::string(195, 'a') + ".ugf";  // 199 bytes, a slot's limit
 const std::string nameTooLong = std::string(196, 'b') + ".ugf";
-const std::string cannotCreateGameSgf = "ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n";
+// A failure's line: the record's path from the folder given, the fixed message, and then the
+// system's reason on a line of its own.
+const std::string cannotCreateGameSgf = "game.ugf: ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n";
+const std::string permissionDenied = "  Permission denied\n";
 
 const std::string oneRecordConverted = "UGF Count = 1\nUGF ==> SGF OK\n";
 
@@ -462,7 +506,7 @@ std::vector<FaultCase> faultCases()
         .fileSizeLimit = 4096,
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "ｽﾄﾘｰﾑへの書き込みｴﾗｰ.\n",
+        .err = "game.ugf: ｽﾄﾘｰﾑへの書き込みｴﾗｰ.\n  File too large\n",
     });
     cases.push_back({
         .name = "InputThatVanished",
@@ -472,17 +516,19 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "ﾌｧｲﾙ game.ugf は開けません.\n",
+        .err = "game.ugf: ﾌｧｲﾙ game.ugf は開けません.\n  No such file or directory\n",
     });
     cases.push_back({
         .name = "PlainFileNamedSgf",
         .arrange = [] {
-            writeFile("game.ugf", smallRecord);
-            writeFile("SGF", "a file, not a folder\n");
+            fs::create_directory("games");
+            writeFile("games/game.ugf", smallRecord);
+            writeFile("games/SGF", "a file, not a folder\n");
         },
+        .arguments = {"games"},
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = cannotCreateGameSgf,
+        .err = "games/game.ugf: ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n  games/SGF is not a folder\n",
     });
     cases.push_back({
         .name = "ReadOnlyOutput",
@@ -493,7 +539,7 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = cannotCreateGameSgf,
+        .err = cannotCreateGameSgf + permissionDenied,
     });
     cases.push_back({
         .name = "RecordBeyondTheCapacity",
@@ -504,7 +550,7 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "文字列の大きさが ﾒﾓ の制限を越えました.\n",
+        .err = "big.ugf: 文字列の大きさが ﾒﾓ の制限を越えました.\n  File too large\n",
         // Refused unread: the program stays far below the record's size, under the sanitizers too.
         .peakResidentLimit = std::int64_t{64} * 1024 * 1024,
     });
@@ -517,7 +563,7 @@ std::vector<FaultCase> faultCases()
         .addressSpaceLimit = rlim_t{32} << 20,
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "ﾒﾓﾘが不足しています.\n",
+        .err = "big.ugf: ﾒﾓﾘが不足しています.\n",
     });
     cases.push_back({
         .name = "FifoNamedLikeARecord",
@@ -610,18 +656,20 @@ std::vector<FaultCase> faultCases()
         },
     });
     // An SGF that is a link to another folder, or no folder, fails each record of its folder with
-    // the create failure, in a one-folder run as with -r; the other folder is left as it was.
+    // the create failure, in a one-folder run as with -r; the other folder is left as it was, even
+    // a file there under the hidden name of a killed save of the record's output.
     cases.push_back({
         .name = "OutputFolderLinkedToAnotherFolder",
         .arrange = [] {
             writeFile("game.ugf", smallRecord);
             fs::create_directory("elsewhere");
             writeFile("elsewhere/game.sgf", "another folder's file\n");
+            writeFile("elsewhere/.game.sgf.Kd83Jq", "another folder's hidden file\n");
             fs::create_directory_symlink("elsewhere", "SGF");
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = cannotCreateGameSgf,
+        .err = cannotCreateGameSgf + "  SGF is a link, not a folder\n",
     });
     cases.push_back({
         .name = "OutputFolderLinkedToAnotherFolderInATree",
@@ -630,13 +678,15 @@ std::vector<FaultCase> faultCases()
             writeFile("b.ugf", smallRecord);
             fs::create_directories("games/elsewhere");
             writeFile("games/elsewhere/a.sgf", "another folder's file\n");
+            writeFile("games/elsewhere/.b.sgf.x0Y9zA", "another folder's hidden file\n");
             fs::create_directory_symlink("games/elsewhere", "SGF");
             writeFile("games/c.ugf", smallRecord);
         },
         .arguments = {"-r"},
         .exitCode = 1,
         .out = "UGF Count = 3\nUGF ==> SGF: 1 converted, 2 failed, 0 passed over\n",
-        .err = "a.ugf: ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\nb.ugf: ﾌｧｲﾙ ./SGF/b.sgf を作成できません.\n",
+        .err = "a.ugf: ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n  SGF is a link, not a folder\n"
+               "b.ugf: ﾌｧｲﾙ ./SGF/b.sgf を作成できません.\n  SGF is a link, not a folder\n",
         .newOutputs = {"games/SGF", "games/SGF/c.sgf"},
     });
     cases.push_back({
@@ -649,7 +699,8 @@ std::vector<FaultCase> faultCases()
         .arguments = {"-r"},
         .exitCode = 1,
         .out = "UGF Count = 2\nUGF ==> SGF: 0 converted, 2 failed, 0 passed over\n",
-        .err = "a.ugf: ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\nb.ugf: ﾌｧｲﾙ ./SGF/b.sgf を作成できません.\n",
+        .err = "a.ugf: ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n  SGF is not a folder\n"
+               "b.ugf: ﾌｧｲﾙ ./SGF/b.sgf を作成できません.\n  SGF is not a folder\n",
     });
     // A user without root's privileges: new outputs are linked in, old ones replaced.
     cases.push_back({
@@ -678,7 +729,7 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = cannotCreateGameSgf,
+        .err = cannotCreateGameSgf + permissionDenied,
         .asOrdinaryUser = true,
     });
     // Two records with one output name: the first output stays, the second record fails on it.
@@ -691,7 +742,10 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = "UGF Count = 2\n",
-        .err = "ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n",
+        // No system refused: the output is another record's, and no reason follows.
+        .errOfArranged = [] {
+            return (firstRecordTaken() == "a.ugf" ? "a.UGF" : "a.ugf") + std::string(": ﾌｧｲﾙ ./SGF/a.sgf を作成できません.\n");
+        },
         .newOutputs = {"SGF/a.sgf"},
         .verify = [] { EXPECT_EQ(readFile("SGF/a.sgf"), convertRecord(readFile(firstRecordTaken()))); },
     });
@@ -729,7 +783,8 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 1,
         .out = oneRecordCounted,
-        .err = "ﾌｧｲﾙ a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf は開けません.\n",
+        .err = "a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf: ﾌｧｲﾙ a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf は開けません.\n"
+               "  No such file or directory\n",
     });
     cases.push_back({
         .name = "StandardOutputThatCannotBeWritten",
@@ -767,7 +822,9 @@ std::vector<FaultCase> faultCases()
         .err = "ugf2sgf-cli: cannot list the folder games/locked\n"
                "ugf2sgf-cli: passed over games/2021/" + nameTooLong + ": its name is 200 bytes or longer\n"
                "games/2020/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n"
-               "games/2020/secret.ugf: ﾌｧｲﾙ secret.ugf は開けません.\n",
+               "  No such file or directory\n"
+               "games/2020/secret.ugf: ﾌｧｲﾙ secret.ugf は開けません.\n"
+               "  Permission denied\n",
         .newOutputs = {"SGF/first.sgf", "games/2020/SGF", "games/2020/SGF/a.sgf", "games/2021/SGF",
                        "games/2021/SGF/b.sgf"},
         .asOrdinaryUser = true,
@@ -794,6 +851,49 @@ std::vector<FaultCase> faultCases()
             EXPECT_GT(output.size(), 10 * sharedBrackets);
             EXPECT_TRUE(output == convertRecord(recordOfSharedBrackets(sharedBrackets))) << "the output is not the conversion";
         },
+    });
+
+    // What a save killed by SIGKILL leaves, a file under the hidden name of its output that no
+    // one holds, goes in the next run that writes that output, in one folder or in a tree; hidden
+    // names of outputs that no record of the run has stay, as do other hidden files.
+    const auto leftoversOfKilledSaves = [] {
+        writeFile("game.ugf", smallRecord);
+        outputFolderWithOldOutput("game.sgf");
+        leaveAsAKilledSave("SGF/.game.sgf.Kd83Jq", "(;GM[1]FF[1]SZ[19]\r\n;B[");
+        writeFile("SGF/.game.sgf.x0Y9zA", "");
+        writeFile("SGF/.other.sgf.Kd83Jq", "(;GM[1]");
+        writeFile("SGF/.notes.txt.Kd83Jq", "the user's own hidden file\n");
+        fs::create_directories("games/2020/SGF");
+        writeFile("games/2020/a.ugf", smallRecord);
+        writeFile("games/2020/SGF/.a.sgf.Pq7Rs1", "(;GM[1]FF[1]SZ[19]\r\nPC[Hall]\r\n;B[pd];W[dp])");
+    };
+    cases.push_back({
+        .name = "LeftoversOfSavesKilledInAnEarlierRun",
+        .arrange = leftoversOfKilledSaves,
+        .arguments = {"-r", "-j", "2"},
+        .out = "UGF Count = 2\nUGF ==> SGF: 2 converted, 0 failed, 0 passed over\n",
+        .newOutputs = {"games/2020/SGF/a.sgf"},
+        .replacedOutputs = {"SGF/game.sgf"},
+        .removedLeftovers = {"SGF/.game.sgf.Kd83Jq", "SGF/.game.sgf.x0Y9zA", "games/2020/SGF/.a.sgf.Pq7Rs1"},
+        .verify = [] { EXPECT_EQ(readFile("SGF/game.sgf"), smallRecordSgf); },
+    });
+    cases.push_back({
+        .name = "LeftoverOfAKilledSaveInAOneFolderRun",
+        .arrange = leftoversOfKilledSaves,
+        .out = oneRecordConverted,
+        .replacedOutputs = {"SGF/game.sgf"},
+        .removedLeftovers = {"SGF/.game.sgf.Kd83Jq", "SGF/.game.sgf.x0Y9zA"},
+    });
+    // The same name held by a run still at work (here the test itself) is that run's save: it stays.
+    cases.push_back({
+        .name = "HiddenFileHeldByALiveRun",
+        .arrange = leftoversOfKilledSaves,
+        .arguments = {"-r"},
+        .out = "UGF Count = 2\nUGF ==> SGF: 2 converted, 0 failed, 0 passed over\n",
+        .newOutputs = {"games/2020/SGF/a.sgf"},
+        .replacedOutputs = {"SGF/game.sgf"},
+        .removedLeftovers = {"SGF/.game.sgf.x0Y9zA", "games/2020/SGF/.a.sgf.Pq7Rs1"},
+        .heldByALiveRun = {"SGF/.game.sgf.Kd83Jq"},
     });
 
     FaultCase random{
@@ -848,7 +948,13 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
     if (user) {
         handOver(folder.path(), *user);
     }
+    std::vector<Descriptor> held;
+    for (const std::string& path : fault.heldByALiveRun) {
+        held.emplace_back(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(held.back().get(), LOCK_EX), 0) << path;
+    }
     const auto before = snapshotOf(folder.path());
+    const std::string expectedErr = fault.errOfArranged ? fault.errOfArranged() : fault.err;
 
 #if defined(__SANITIZE_ADDRESS__)
     if (fault.addressSpaceLimit) {
@@ -864,8 +970,8 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
     ASSERT_FALSE(run.timedOut) << "ugf2sgf-cli did not end within " << runTimeLimit.count() << " s";
     EXPECT_EQ(run.exitCode, fault.exitCode);
     EXPECT_EQ(run.out, fault.out);
-    EXPECT_EQ(run.err, fault.err);
-    expectNothingLost(before, snapshotOf(folder.path()), fault.newOutputs, fault.replacedOutputs);
+    EXPECT_EQ(run.err, expectedErr);
+    expectNothingLost(before, snapshotOf(folder.path()), fault.newOutputs, fault.replacedOutputs, fault.removedLeftovers);
     if (fault.peakResidentLimit) {
         EXPECT_LT(run.peakResidentBytes, *fault.peakResidentLimit);
     }
@@ -996,6 +1102,220 @@ INSTANTIATE_TEST_SUITE_P(Moments, SaveKilled,
                              return std::string(info.param.overAnOldOutput ? "OverAnOldOutput" : "NewOutput")
                                  + std::to_string(info.param.millisecondsIntoTheSave) + "MillisecondsIntoTheSave";
                          });
+
+// ---- A tree run ended by a signal ---------------------------------------------------------------
+
+// Folders of small records whose outputs exist: every save of the run goes over an old output,
+// through a hidden name renamed over it, on sixteen threads at once.
+constexpr int signalTreeFolders = 8;
+constexpr int signalTreeRecordsPerFolder = 120;
+
+std::string signalTreeFolder(int folder)
+{
+    return "games/" + std::to_string(1000 + folder).substr(1);
+}
+
+std::string signalTreeRecord(int record)
+{
+    return std::string(smallRecord) + "[Header]\r\nTitle=" + std::to_string(record) + "\r\n";
+}
+
+std::string oldOutputOf(int record)
+{
+    return "(;GM[1]FF[1]SZ[19]\r\nGN[from an earlier run " + std::to_string(record) + "]\r\n;B[aa])";
+}
+
+void layOutSignalTree()
+{
+    for (int folder = 0; folder < signalTreeFolders; ++folder) {
+        fs::create_directories(signalTreeFolder(folder) + "/SGF");
+        for (int record = 0; record < signalTreeRecordsPerFolder; ++record) {
+            const std::string name = "r" + std::to_string(1000 + record).substr(1);
+            writeFile(signalTreeFolder(folder) + "/" + name + ".ugf", signalTreeRecord(record));
+            writeFile(signalTreeFolder(folder) + "/SGF/" + name + ".sgf", oldOutputOf(record));
+        }
+    }
+}
+
+struct TreeSignal {
+    int signal;
+    std::uint32_t seed;  // of the moment the signal comes
+};
+
+void PrintTo(const TreeSignal& ending, std::ostream* stream)
+{
+    *stream << sigabbrev_np(ending.signal) << " at a moment drawn from " << ending.seed;
+}
+
+class TreeRunEndedBySignal : public ::testing::TestWithParam<TreeSignal> {};
+
+// SIGINT, SIGTERM or SIGHUP at a random moment of a -r -j 16 run, once its saves are under way:
+// the run ends by the signal, every output is the old one or the new one whole, and no hidden
+// file of a save is left, whichever thread the signal came to.
+TEST_P(TreeRunEndedBySignal, LeavesNoHiddenFileAndOnlyWholeOutputs)
+{
+    const TreeSignal ending = GetParam();
+    std::mt19937 random(ending.seed);
+    // A run that ends before its signal, on a fast machine, is run again, the signal sooner.
+    int latestMicroseconds = 20000;
+    for (int attempt = 0; attempt < 10; ++attempt, latestMicroseconds /= 2) {
+        testing::TemporaryFolder folder;
+        layOutSignalTree();
+        const auto before = snapshotOf(folder.path());
+        const std::string firstOutput = signalTreeFolder(0) + "/SGF/r000.sgf";
+
+        StartedProgram started = startProgram({.arguments = {"-r", "-j", "16"}});
+        // The saves are under way once the first output is new.
+        while (readFile(firstOutput) == oldOutputOf(0) && !hasEnded(started.child)) {
+        }
+        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, latestMicroseconds)(random)));
+        ::kill(started.child, ending.signal);
+        const ChildRun run = waitForProgram(started);
+        ASSERT_FALSE(run.timedOut);
+        if (run.exitCode == 0) {
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 128 + ending.signal);
+
+        const auto after = snapshotOf(folder.path());
+        for (const auto& [path, state] : after) {
+            EXPECT_TRUE(before.contains(path)) << path << " was left behind";
+        }
+        int replaced = 0;
+        for (const auto& [path, state] : before) {
+            const auto found = after.find(path);
+            if (found == after.end()) {
+                ADD_FAILURE() << path << " is gone";
+            } else if (path.ends_with(".sgf") && !(found->second == state)) {
+                const int record = std::stoi(path.substr(path.size() - 7, 3));
+                EXPECT_EQ(found->second.content, convertRecord(signalTreeRecord(record))) << path << " is not whole";
+                ++replaced;
+            } else {
+                EXPECT_TRUE(found->second == state) << path << " was changed";
+            }
+        }
+        EXPECT_GT(replaced, 0);
+        return;
+    }
+    FAIL() << "every run ended before its signal";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TreeRunEndedBySignal,
+                         ::testing::Values(TreeSignal{SIGTERM, 1}, TreeSignal{SIGINT, 2}, TreeSignal{SIGHUP, 3},
+                                           TreeSignal{SIGTERM, 4}, TreeSignal{SIGINT, 5}, TreeSignal{SIGHUP, 6},
+                                           TreeSignal{SIGTERM, 7}, TreeSignal{SIGTERM, 8}),
+                         [](const ::testing::TestParamInfo<TreeSignal>& info) {
+                             return std::string(sigabbrev_np(info.param.signal)) + "AtMomentOf" + std::to_string(info.param.seed);
+                         });
+
+// ---- A tree deeper than a path can name ---------------------------------------------------------
+
+// 45 folders of 100 bytes inside one another: the deepest path, 4,545 bytes, is longer than any
+// the system takes whole.
+constexpr int deepLevels = 45;
+const std::string deepLevelName = std::string(99, 'd') + "x";
+
+// The folder the relative path names, opened one name at a time.
+Descriptor openDeep(std::string_view path)
+{
+    Descriptor folder(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (!path.empty()) {
+        const std::size_t end = std::min(path.find('/'), path.size());
+        const std::string name(path.substr(0, end));
+        path.remove_prefix(std::min(end + 1, path.size()));
+        folder = Descriptor(::openat(folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() < 0) {
+            throw std::runtime_error("cannot open " + name);
+        }
+    }
+    return folder;
+}
+
+void writeInside(const Descriptor& folder, const std::string& name, std::string_view bytes)
+{
+    const Descriptor file(::openat(folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (file.get() < 0 || ::write(file.get(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        throw std::runtime_error("cannot write " + name);
+    }
+}
+
+std::optional<std::string> readInside(const Descriptor& folder, const std::string& name)
+{
+    const Descriptor file(::openat(folder.get(), name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    std::array<char, 4096> chunk{};
+    ssize_t got = 0;
+    while ((got = ::read(file.get(), chunk.data(), chunk.size())) > 0) {
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+// The records of the deep tree, by their level (1 is the top folder's own).
+const std::vector<std::pair<int, std::string>> deepRecords{
+    {1, "top"}, {2, "second"}, {23, "middle"}, {45, "bottom"}, {45, "random"}};
+
+std::string deepRecordBytes(const std::string& name)
+{
+    return name == "random" ? randomRecord(1) : name == "middle" ? recordOfMoves(400) : std::string(smallRecord);
+}
+
+std::string deepFolderPath(int level)
+{
+    std::string path = "deep";
+    for (int n = 1; n < level; ++n) {
+        path += "/" + deepLevelName;
+    }
+    return path;
+}
+
+// A -r run over the deep tree converts every record, byte for byte as a run over the same
+// records in a shallow folder does, and names a failed record by its whole path.
+TEST(DeepTree, ConvertsEveryRecordAsAShallowRunDoes)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("deep");
+    fs::create_directory("shallow");
+    for (int level = 1; level < deepLevels; ++level) {
+        const Descriptor parent = openDeep(deepFolderPath(level));
+        ASSERT_EQ(::mkdirat(parent.get(), deepLevelName.c_str(), 0755), 0);
+    }
+    for (const auto& [level, name] : deepRecords) {
+        writeInside(openDeep(deepFolderPath(level)), name + ".ugf", deepRecordBytes(name));
+        writeFile("shallow/" + name + ".ugf", deepRecordBytes(name));
+    }
+    const Descriptor bottom = openDeep(deepFolderPath(deepLevels));
+    ASSERT_EQ(::symlinkat("moved-away.ugf", bottom.get(), "gone.ugf"), 0);
+    ASSERT_GT(deepFolderPath(deepLevels).size(), std::size_t{PATH_MAX});
+
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"-r"}, std::vector<std::string>{"-r", "--utf8"}}) {
+        std::vector<std::string> shallowCall = options;
+        shallowCall.emplace_back("shallow");
+        std::vector<std::string> deepCall = options;
+        deepCall.emplace_back("deep");
+        const ChildRun shallow = runProgram({.arguments = shallowCall});
+        ASSERT_EQ(shallow.exitCode, 0) << shallow.err;
+        const ChildRun run = runProgram({.arguments = deepCall});
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "UGF Count = 6\nUGF ==> SGF: 5 converted, 1 failed, 0 passed over\n");
+        EXPECT_EQ(run.err, deepFolderPath(deepLevels) + "/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n  No such file or directory\n");
+        for (const auto& [level, name] : deepRecords) {
+            const std::optional<std::string> output = readInside(openDeep(deepFolderPath(level) + "/SGF"), name + ".sgf");
+            ASSERT_TRUE(output) << name << " at level " << level << " was not converted";
+            EXPECT_TRUE(*output == readFile("shallow/SGF/" + name + ".sgf")) << name << " at level " << level;
+        }
+    }
+
+    // The deepest folder named whole on the command line.
+    const ChildRun bottomRun = runProgram({.arguments = {"-r", deepFolderPath(deepLevels)}});
+    EXPECT_EQ(bottomRun.exitCode, 1);
+    EXPECT_EQ(bottomRun.out, "UGF Count = 3\nUGF ==> SGF: 2 converted, 1 failed, 0 passed over\n");
+    EXPECT_EQ(bottomRun.err, deepFolderPath(deepLevels) + "/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n  No such file or directory\n");
+}
 
 }  // namespace
 }  // namespace ugf2sgf

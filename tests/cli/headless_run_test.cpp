@@ -81,7 +81,19 @@ TEST(HeadlessRunner, ReportsAFailureWithAFullStopAndExitsOne)
     const HeadlessRun run({});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out.str(), "UGF Count = 1\n");
-    EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ game.ugf は開けません.\n");
+    EXPECT_EQ(run.err.str(), "game.ugf: ﾌｧｲﾙ game.ugf は開けません.\n  No such file or directory\n");
+
+    // Given a folder elsewhere, the line starts from that folder, as given, and the reason follows.
+    const std::string games = (folder.path() / "games").string();
+    fs::create_directories(games + "/SGF");
+    testing::writeFile(games + "/game.ugf", "");
+    testing::writeFile(games + "/SGF/game.sgf", "old");
+    fs::permissions(games + "/SGF/game.sgf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::current_path("/");
+    const HeadlessRun elsewhere({games});
+    EXPECT_EQ(elsewhere.exitCode, 1);
+    EXPECT_EQ(elsewhere.err.str(), games + "/game.ugf: ﾌｧｲﾙ ./SGF/game.sgf を作成できません.\n  Permission denied\n");
+    fs::current_path(folder.path());
 }
 
 TEST(HeadlessRunner, ExplainsItselfTellsItsVersionAndRefusesWrongCalls)
@@ -112,8 +124,8 @@ TEST(HeadlessRunner, ExplainsItselfTellsItsVersionAndRefusesWrongCalls)
         {{"a", "b"}, "ugf2sgf-cli: one folder only: 'a' and 'b'\n" + usage},
         {{"-j", "0"}, "ugf2sgf-cli: option -j needs a number of jobs from 1 to 1024, not '0'\n" + usage},
         {{"--\x1b[2J"}, "ugf2sgf-cli: unknown option --\\x1B[2J\n" + usage},
-        {{"missing"}, "ugf2sgf-cli: cannot enter the folder missing\n"},
-        {{"-r", "game.ugf"}, "ugf2sgf-cli: cannot enter the folder game.ugf\n"},
+        {{"missing"}, "ugf2sgf-cli: not a folder: missing\n"},
+        {{"-r", "game.ugf"}, "ugf2sgf-cli: not a folder: game.ugf\n"},
     };
     for (const Wrong& wrong : wrongCalls) {
         const HeadlessRun run(wrong.arguments);
@@ -124,17 +136,43 @@ TEST(HeadlessRunner, ExplainsItselfTellsItsVersionAndRefusesWrongCalls)
     EXPECT_FALSE(fs::exists("SGF"));
 }
 
-TEST(HeadlessRunner, TakesAtMostFiveHundredRecordsOfAFolderWithoutRecursion)
+TEST(HeadlessRunner, TakesAtMostFiveHundredRecordsOfAFolderWithoutRecursionAndNamesThoseLeft)
 {
     testing::TemporaryFolder folder;
-    for (int n = 0; n < 501; ++n) {
-        testing::writeFile("r" + std::to_string(n) + ".ugf", "");
+    fs::create_directory("games");
+    for (int n = 0; n < 502; ++n) {
+        testing::writeFile("games/r" + std::to_string(n) + ".ugf", "");
     }
-    const HeadlessRun run({"-j", "4"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.str(), "UGF Count = 500\nUGF ==> SGF OK\n");
-    EXPECT_EQ(run.err.str(), "");
-    EXPECT_EQ(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 500);
+    // Names too long and other files are not counted among those left.
+    testing::writeFile("games/notes.txt", "");
+    struct Case {
+        int records;
+        int exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {500, 0, ""},
+        {501, 1,
+         "ugf2sgf-cli: 1 more record in games was left out: a run without -r takes 500 at most\n"
+         "ugf2sgf-cli: to convert them all, with the records of the folders below it: ugf2sgf-cli -r games\n"},
+        {502, 1,
+         "ugf2sgf-cli: 2 more records in games were left out: a run without -r takes 500 at most\n"
+         "ugf2sgf-cli: to convert them all, with the records of the folders below it: ugf2sgf-cli -r games\n"},
+    };
+    for (const Case& given : cases) {
+        for (int n = given.records; n < 502; ++n) {
+            fs::remove("games/r" + std::to_string(n) + ".ugf");
+        }
+        fs::remove_all("games/SGF");
+        const HeadlessRun run({"-j", "4", "games"});
+        EXPECT_EQ(run.exitCode, given.exitCode) << given.records;
+        EXPECT_EQ(run.out.str(), "UGF Count = 500\nUGF ==> SGF OK\n");
+        EXPECT_EQ(run.err.str(), given.err);
+        EXPECT_EQ(std::distance(fs::directory_iterator("games/SGF"), fs::directory_iterator()), 500);
+        for (int n = 0; n < 502; ++n) {
+            testing::writeFile("games/r" + std::to_string(n) + ".ugf", "");
+        }
+    }
 }
 
 TEST(HeadlessRunner, StopsAtTheFirstFailureWithoutRecursionWhateverTheJobs)
@@ -147,7 +185,7 @@ TEST(HeadlessRunner, StopsAtTheFirstFailureWithoutRecursionWhateverTheJobs)
     const HeadlessRun run({"-j", "4"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out.str(), "UGF Count = 3\n");
-    EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ b.ugf は開けません.\n");
+    EXPECT_EQ(run.err.str(), "b.ugf: ﾌｧｲﾙ b.ugf は開けません.\n  No such file or directory\n");
     EXPECT_LT(std::distance(fs::directory_iterator("SGF"), fs::directory_iterator()), 3);
 }
 
@@ -225,7 +263,8 @@ TEST(HeadlessRunner, GivesTheSameTreeAndTheSameMessagesForOneJobAndForFour)
             EXPECT_EQ(errOfOneJob, "ugf2sgf-cli: passed over folder5/" + std::string(200, 'x')
                                        + ".ugf: its name is 200 bytes or longer\n"
                                          "folder1/game-10001.ugf: ﾌｧｲﾙ ./SGF/game-10001.sgf を作成できません.\n"
-                                         "folder3/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n");
+                                         "folder3/gone.ugf: ﾌｧｲﾙ gone.ugf は開けません.\n"
+                                         "  No such file or directory\n");
             EXPECT_EQ(treeOfOneJob.size(), 300U + 300U + 2U);  // records, outputs, the two files that made none
         } else {
             EXPECT_EQ(testing::filesBelow(tree), treeOfOneJob);
@@ -246,7 +285,9 @@ TEST(HeadlessRunner, DrawsProgressOnlyOnATerminalAndTakesItAwayBeforeEveryMessag
     fs::create_symlink("moved.ugf", numberedName(1500));
     fs::create_symlink("moved.ugf", numberedName(2999));
     const std::string messages = "game-11500.ugf: ﾌｧｲﾙ game-11500.ugf は開けません.\n"
-                                 "game-12999.ugf: ﾌｧｲﾙ game-12999.ugf は開けません.\n";
+                                 "  No such file or directory\n"
+                                 "game-12999.ugf: ﾌｧｲﾙ game-12999.ugf は開けません.\n"
+                                 "  No such file or directory\n";
     const HeadlessRun noTerminal({"-r"});
     EXPECT_EQ(noTerminal.exitCode, 1);
     EXPECT_EQ(noTerminal.err.str(), messages);

@@ -1,24 +1,31 @@
 #include "platform/file_io.h"
 #include "platform/file_content.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/file_io_test_switch.h"
 #include "platform/folder.h"
+#include "platform/leftover_saves.h"
+#include "platform/termination.h"
 #include "support/temporary_folder.h"
 
 namespace ugf2sgf::platform {
@@ -26,28 +33,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folder of a path, open, and the name in it, as a save takes them.
-struct Place {
-    explicit Place(const std::string& path)
-        : folder(fs::path(path).parent_path().string()), name(fs::path(path).filename().string())
+// A save to a path: the file made in its folder, which stays open while the file lives.
+struct SaveTo {
+    explicit SaveTo(const fs::path& path)
+        : folder(path.parent_path().string()), file(NewFile::create(folder, path.filename().string()))
     {
     }
     Folder folder;
-    std::string name;
+    std::optional<NewFile> file;
 };
 
 // A whole text saved through a NewFile: the old file is replaced only once the new one is whole.
 WriteOutcome replaceFile(const std::string& path, std::string_view bytes)
 {
-    const Place place(path);
-    auto file = NewFile::create(place.folder, place.name);
-    if (!file) {
+    SaveTo save(path);
+    if (!save.file) {
         return WriteOutcome::cannotCreate;
     }
-    if (!file->write(bytes)) {
+    if (!save.file->write(bytes)) {
         return WriteOutcome::shortWrite;
     }
-    return file->commit();
+    return save.file->commit();
 }
 
 std::size_t entriesIn(const fs::path& folder)
@@ -260,16 +266,15 @@ TEST_P(ReplaceFile, NewFileTakesItsNameOnlyWhenCommittedAndLeavesNothingUncommit
 {
     testing::writeFile("old.sgf", "old");
     {
-        const Place old("old.sgf");
-        auto abandoned = NewFile::create(old.folder, old.name);
-        ASSERT_TRUE(abandoned);
-        EXPECT_TRUE(abandoned->write("part"));
+        SaveTo abandoned("old.sgf");
+        ASSERT_TRUE(abandoned.file);
+        EXPECT_TRUE(abandoned.file->write("part"));
     }
     EXPECT_EQ(testing::readFile("old.sgf"), "old");
     EXPECT_EQ(entriesIn("."), 1u) << "an abandoned file was left behind";
 
-    const Place place("new.sgf");
-    auto file = NewFile::create(place.folder, place.name);
+    SaveTo save("new.sgf");
+    std::optional<NewFile>& file = save.file;
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->write("(;GM[1]"));
     EXPECT_TRUE(file->write("FF[1])"));
@@ -283,8 +288,8 @@ TEST_P(ReplaceFile, NewFileTakesItsNameOnlyWhenCommittedAndLeavesNothingUncommit
 // one would be.
 TEST_P(ReplaceFile, NewFileReplacesAFileThatAppearedAtItsNameMeanwhile)
 {
-    const Place place("game.sgf");
-    auto file = NewFile::create(place.folder, place.name);
+    SaveTo save("game.sgf");
+    std::optional<NewFile>& file = save.file;
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->write("new"));
     testing::writeFile("game.sgf", "made meanwhile");
@@ -355,10 +360,10 @@ TEST_P(SaveEndedBySignal, LeavesTheOldFileAndNothingElse)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        takeOverTerminationSignals();
         actAsWithoutUnnamedFiles(ended.kind == SaveKind::named);
-        const Place place("./SGF/game.sgf");
-        auto file = NewFile::create(place.folder, place.name);
-        const bool started = file && file->write(std::string(1 << 20, 'n'));
+        SaveTo save("./SGF/game.sgf");
+        const bool started = save.file && save.file->write(std::string(1 << 20, 'n'));
         const char said = started ? 's' : 'f';
         if (::write(ready[1], &said, 1) != 1 || !started) {
             ::_exit(1);
@@ -408,7 +413,7 @@ TEST_P(ReplaceFile, KeepsTheOldFilesOwnerAndGroupWhereTheProcessMay)
 }
 
 // A folder inside another is never opened through a link, wherever it leads, nor when it is no
-// folder; a save into one that is not open fails and touches nothing.
+// folder; a save into one that is not open fails with the folder's reason and touches nothing.
 TEST(Folders, AFolderInsideAnotherIsNeverALink)
 {
     testing::TemporaryFolder folder;
@@ -421,28 +426,184 @@ TEST(Folders, AFolderInsideAnotherIsNeverALink)
     ASSERT_TRUE(here.opened());
     EXPECT_TRUE(Folder(here, "real").opened());
     EXPECT_TRUE(Folder("linked").opened());  // a path names the folder the way it leads to
-    for (const char* name : {"linked", "plain", "dangling", "missing"}) {
+    const std::pair<const char*, std::errc> refusals[] = {
+        {"linked", std::errc::too_many_symbolic_link_levels},
+        {"dangling", std::errc::too_many_symbolic_link_levels},
+        {"plain", std::errc::not_a_directory},
+        {"missing", std::errc::no_such_file_or_directory},
+    };
+    for (const auto& [name, reason] : refusals) {
         const Folder inside(here, name);
         EXPECT_FALSE(inside.opened()) << name;
-        EXPECT_FALSE(NewFile::create(inside, "game.sgf")) << name;
+        EXPECT_EQ(inside.error(), reason) << name;
+        std::error_code error;
+        EXPECT_FALSE(NewFile::create(inside, "game.sgf", error)) << name;
+        EXPECT_EQ(error, reason) << name;
     }
-    EXPECT_FALSE(Folder(Folder("missing"), "real").opened());
+    EXPECT_FALSE(here.error());
+    const Folder insideMissing(Folder("missing"), "real");
+    EXPECT_FALSE(insideMissing.opened());
+    EXPECT_EQ(insideMissing.error(), std::errc::no_such_file_or_directory);
     EXPECT_EQ(testing::readFile("real/game.sgf"), "kept");
     EXPECT_EQ(entriesIn("real"), 1u);
 }
 
-TEST(Folders, CreateFolderMakesAFolderThatFolderExistsSees)
+TEST(Folders, CreateFolderMakesAFolderThatOpens)
 {
     testing::TemporaryFolder folder;
+    const Folder here("");
     EXPECT_FALSE(folderExists("SGF"));
-    createFolder("SGF");
+    here.createFolder("SGF");
     EXPECT_TRUE(folderExists("SGF"));
-    createFolder("SGF");  // an existing folder stays as it is
-    EXPECT_TRUE(folderExists("SGF"));
+    here.createFolder("SGF");  // an existing folder stays as it is
+    EXPECT_TRUE(Folder(here, "SGF").opened());
 
     testing::writeFile("plain", "");
-    createFolder("plain");
+    here.createFolder("plain");
     EXPECT_FALSE(folderExists("plain"));
+    EXPECT_FALSE(Folder(here, "plain").opened());
+}
+
+// Inside its parent a folder is never reached through a link; by its path, as a user names it,
+// it is.
+TEST(Folders, ALinkIsFollowedOnlyInAPath)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("real");
+    fs::create_directory_symlink("real", "link");
+    const Folder here("");
+    EXPECT_TRUE(Folder(here, "real").opened());
+    const Folder throughLink(here, "link");
+    EXPECT_FALSE(throughLink.opened());
+    EXPECT_EQ(throughLink.error(), std::errc::too_many_symbolic_link_levels);
+    EXPECT_TRUE(Folder("link").opened());
+    EXPECT_FALSE(Folder(throughLink, "anything").opened()) << "a folder inside one that is not open";
+}
+
+// A chain of folders far deeper than PATH_MAX, made one level at a time.
+class DeepFolder {
+public:
+    static constexpr int levels = 45;
+    static inline const std::string levelName = std::string(100, 'd');
+
+    DeepFolder()
+    {
+        const Folder top("");
+        top.createFolder(levelName);
+        std::vector<Folder> chain;
+        chain.emplace_back(top, levelName);
+        for (int level = 1; level < levels; ++level) {
+            chain.back().createFolder(levelName);
+            chain.emplace_back(chain.back(), levelName);
+        }
+        for (int level = 0; level < levels; ++level) {
+            path_ += (level == 0 ? "" : "/") + levelName;
+        }
+    }
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+TEST(Folders, ReachesAFolderDeeperThanAPathCanNameToReadAndSave)
+{
+    testing::TemporaryFolder folder;
+    const DeepFolder deep;
+    ASSERT_GT(deep.path().size(), std::size_t{PATH_MAX});
+    ASSERT_NE(::access(deep.path().c_str(), F_OK), 0);
+    ASSERT_EQ(errno, ENAMETOOLONG) << "the test needs a path the system cannot take whole";
+
+    for (const std::string& path : {deep.path(), "./" + deep.path(), fs::current_path().string() + "/" + deep.path() + "/"}) {
+        const Folder bottom(path);
+        ASSERT_TRUE(bottom.opened()) << bottom.error().message();
+        bottom.createFolder("SGF");
+        const Folder outputs(bottom, "SGF");
+        auto file = NewFile::create(outputs, "game.sgf");
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(file->write(path));
+        EXPECT_EQ(file->commit(), WriteOutcome::written);
+        const FileRead read = readWholeFile(outputs, "game.sgf", 1 << 20);
+        EXPECT_EQ(read.outcome, ReadOutcome::read);
+        EXPECT_EQ(read.content.bytes(), path);
+    }
+    const Folder missing(deep.path() + "/missing/" + DeepFolder::levelName);
+    EXPECT_FALSE(missing.opened());
+    EXPECT_EQ(missing.error(), std::errc::no_such_file_or_directory);
+}
+
+// What saves killed earlier left: only a file under the hidden name of one of the outputs, of
+// the process's own user and held by no one, is removed; anything else in the folder stays.
+TEST(LeftoverSaves, RemovesOnlyUnheldHiddenFilesOfTheOutputs)
+{
+    testing::TemporaryFolder folder;
+    fs::create_directory("SGF");
+    const auto plainFile = [](const std::string& path) { testing::writeFile(path, "left"); };
+    int heldFile = -1;
+    struct Case {
+        std::string name;
+        std::function<void(const std::string& path)> make;
+        bool removed;
+    };
+    std::vector<Case> cases{
+        {".game.sgf.Ab12Cd", plainFile, true},
+        {".a.sgf.000000", plainFile, true},
+        {".other.sgf.Ab12Cd", plainFile, false},  // no output of this run
+        {".game.sgf.Ab12C", plainFile, false},
+        {".game.sgf.Ab12C!", plainFile, false},
+        {".game.sgf.Ab12Cde", plainFile, false},
+        {".game.sgfxAb12Cd", plainFile, false},
+        {"game.sgf.Ab12Cd", plainFile, false},
+        {".game.sgf.Link00", [](const std::string& path) { fs::create_symlink("../outside", path); }, false},
+        {".game.sgf.Fold00", [](const std::string& path) { fs::create_directory(path); }, false},
+        {".game.sgf.Fifo00", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, false},
+        // Held as a save of a live run holds its file: through a descriptor of its own.
+        {".game.sgf.Held00",
+         [&heldFile](const std::string& path) {
+             testing::writeFile(path, "held");
+             heldFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+             ASSERT_EQ(::flock(heldFile, LOCK_EX), 0);
+         },
+         false},
+    };
+    if (::geteuid() == 0) {
+        cases.push_back({".game.sgf.Other0",
+                         [](const std::string& path) {
+                             testing::writeFile(path, "another user's");
+                             ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+                         },
+                         false});
+    }
+    testing::writeFile("outside", "outside");
+    for (const Case& c : cases) {
+        c.make("SGF/" + c.name);
+    }
+
+    removeLeftoverSaves(Folder("SGF"), [](std::string_view name) { return name == "game.sgf" || name == "a.sgf"; });
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(fs::symlink_status("SGF/" + c.name)), !c.removed) << c.name;
+    }
+    EXPECT_EQ(testing::readFile("outside"), "outside");
+    ::close(heldFile);
+}
+
+// The hidden file of a save under way in this very process is held as well.
+TEST(LeftoverSaves, LeavesTheFileOfASaveUnderWay)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("game.sgf", "old");
+    actAsWithoutUnnamedFiles(true);
+    SaveTo save("game.sgf");
+    actAsWithoutUnnamedFiles(false);
+    ASSERT_TRUE(save.file);
+    ASSERT_EQ(entriesIn("."), 2u);
+    removeLeftoverSaves(Folder(""), [](std::string_view name) { return name == "game.sgf"; });
+    EXPECT_EQ(entriesIn("."), 2u);
+    EXPECT_TRUE(save.file->write("new"));
+    EXPECT_EQ(save.file->commit(), WriteOutcome::written);
+    EXPECT_EQ(testing::readFile("game.sgf"), "new");
+    EXPECT_EQ(entriesIn("."), 1u);
 }
 
 }  // namespace

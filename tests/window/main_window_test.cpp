@@ -317,6 +317,63 @@ private slots:
         QTRY_VERIFY(!witness.paints.empty() && witness.paints.back().text == "UGF ==> SGF OK");
     }
 
+    void recordsBeyondTheTableAreToldOfOnceTheBatchIsDone_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("given");  // the records given, as a file manager gives them
+        QTest::addColumn<QString>("text");  // empty: no box
+
+        // {folder}: the test's working folder, which is made after the rows.
+        const QString folder = "{folder}";
+        QTest::newRow("500: nothing left") << 500 << false << "";
+        QTest::newRow("501 in the folder") << 501 << false
+            << "1 more UGF record in " + folder + " was not converted: the window takes 500 records at a time.\n\n"
+               "To convert every record of the folder, and those of the folders below it, run:\n"
+               "ugf2sgf-cli -r " + folder;
+        QTest::newRow("502 given") << 502 << true
+            << "2 more of the records given were not converted: the window takes 500 records at a time.\n\n"
+               "Open them in a second window.";
+    }
+
+    void recordsBeyondTheTableAreToldOfOnceTheBatchIsDone()
+    {
+        QFETCH(int, records);
+        QFETCH(bool, given);
+        QFETCH(QString, text);
+        text.replace("{folder}", QDir::currentPath());
+        std::vector<BatchRecord> givenRecords;
+        for (int n = 0; n < records; ++n) {
+            const std::string name = "r" + std::to_string(n) + ".ugf";
+            writeFile(name, "");
+            givenRecords.push_back({".", name});
+        }
+        Form1 = given ? &session_->application().createForm<TForm1>(givenRecords) : &session_->application().createForm<TForm1>();
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&qtWidget(*Form1)));
+        QCOMPARE(lookOf(*Form1).label, QByteArray("UGF Count = 500"));
+        Look lookWithBoxOpen{};
+        const ErrorBoxWatch watch([&] { lookWithBoxOpen = lookOf(*Form1); });
+
+        click(*Form1->Button1);
+
+        QCOMPARE(lookOf(*Form1).label, QByteArray("UGF ==> SGF OK"));
+        QCOMPARE(lookOf(*Form1).button, QByteArray("bye - bye"));
+        QCOMPARE(QDir("SGF").entryList(QDir::Files).size(), 500);
+        if (text.isEmpty()) {
+            QCOMPARE(watch.sight().timesShown, 0);
+            return;
+        }
+        QCOMPARE(watch.sight().timesShown, 1);
+        QCOMPARE(watch.sight().text, text);
+        QCOMPARE(watch.sight().caption.toUtf8(), utf8(title));
+        QCOMPARE(watch.sight().icon, static_cast<int>(QMessageBox::Information));
+        QCOMPARE(watch.sight().buttonCount, 1);
+        QVERIFY(watch.sight().plainText);
+        // The box comes once the batch is done: the window shows its finished state behind it.
+        QCOMPARE(lookWithBoxOpen.label, QByteArray("UGF ==> SGF OK"));
+        QCOMPARE(lookWithBoxOpen.hourGlass, false);
+    }
+
     void recordGoneAfterStartUpShowsTheErrorBox_data()
     {
         QTest::addColumn<int>("goneSlot");

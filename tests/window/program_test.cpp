@@ -12,6 +12,8 @@
 #include <sstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/folder_choice.h"
@@ -275,6 +277,53 @@ private slots:
             }
         }
     }
+    // The records given, as a file manager gives those it opens: exactly they are counted and
+    // converted, each into the SGF folder beside it, and no folder is asked for.
+    void recordsGivenAreTheOnesConverted()
+    {
+        for (const QString folder : {".", "a", "b"}) {
+            QVERIFY(QDir().mkpath(folder));
+            for (const QString name : {"game0.ugf", "game1.UGF"}) {
+                writeFile((folder + "/" + name).toStdString(), sampleRecord(folder.toStdString(), name.toStdString()));
+            }
+        }
+        const std::vector<std::string_view> arguments = {"--choose-folder", "a/game0.ugf", "b/game1.UGF", "./b/game0.ugf"};
+        const WindowCall call = readWindowCall(arguments);
+        QCOMPARE(call.action, WindowCall::Action::openWindow);
+
+        bool chooserSeen = false;
+        std::optional<WindowSight> beforeClick;
+        std::optional<WindowSight> afterClick;
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                chooserSeen = true;
+                chooser->reject();
+                return;
+            }
+            if (Form1 != nullptr && Form1->visible() && !beforeClick) {
+                beforeClick = sightOf(*Form1);
+                click(*Form1->Button1);
+                afterClick = sightOf(*Form1);
+                Form1->close();
+            }
+        });
+        driver.start();
+        QCOMPARE(runWindowCall(session_->application(), call), 0);
+
+        QVERIFY(!chooserSeen);
+        QVERIFY(beforeClick.has_value());
+        QCOMPARE(beforeClick->label, QByteArray("UGF Count = 3"));
+        QCOMPARE(afterClick->label, QByteArray("UGF ==> SGF OK"));
+        QVERIFY(!QFileInfo::exists("SGF"));
+        QCOMPARE(QDir("a/SGF").entryList(QDir::Files), QStringList{"game0.sgf"});
+        QCOMPARE(QDir("b/SGF").entryList(QDir::Files), (QStringList{"game0.sgf", "game1.sgf"}));
+        QCOMPARE(utf8(readFile("a/SGF/game0.sgf")), expectedOutput("a/game0.ugf"));
+        QCOMPARE(utf8(readFile("b/SGF/game1.sgf")), expectedOutput("b/game1.UGF"));
+        QCOMPARE(utf8(readFile("b/SGF/game0.sgf")), expectedOutput("b/game0.ugf"));
+    }
+
     // The window started with --utf8 and the runner with --utf8 write the same files, byte for byte.
     void utf8WindowWritesWhatTheRunnerWrites()
     {

@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QtTest/QTest>
 
 #include <exception>
@@ -131,6 +134,34 @@ private slots:
 
         compareFailedClick(failed, QStringLiteral("Title of the application"),
                            shown ? std::optional<QString>(text) : std::nullopt);
+    }
+
+    void qtsOwnTextsFollowTheUsersLanguage_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<bool>("translated");
+        // English first: a catalogue, once loaded, stays with the QApplication of the process.
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << false;
+        QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << true;
+    }
+
+    // The folder chooser's texts are Qt's own: under a Japanese locale they come from Qt's
+    // Japanese catalogue, which the application loads when it is made.
+    void qtsOwnTextsFollowTheUsersLanguage()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(bool, translated);
+        const QString catalogues = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (!QFileInfo::exists(catalogues + "/qtbase_ja.qm")) {
+            QSKIP("Qt's Japanese catalogue is missing (Debian: qt6-translations-l10n)");
+        }
+        session_.reset();
+        QLocale::setDefault(locale);
+        session_.emplace(testFailureMessage);
+        const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+        const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        QCOMPARE(lookIn != "Look in:", translated);
+        QCOMPARE(cancel != "Cancel", translated);
     }
 
     void errorBoxTakesTheTitleInForceAtTheTime()

@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/file_table.h"
@@ -119,6 +121,20 @@ std::wstring shortNameOf(const fs::path& path)
     return found.cAlternateFileName;
 }
 
+// The system's message for the code, as a phrase (without its closing ".\r\n").
+std::string systemMessage(DWORD code)
+{
+    std::wstring text(512, L'\0');
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                          text.data(), static_cast<DWORD>(text.size()), nullptr);
+    text.resize(length);
+    while (!text.empty() && std::wstring_view(L".\r\n ").find(text.back()) != std::wstring_view::npos) {
+        text.pop_back();
+    }
+    const std::u8string utf8 = fs::path(text).u8string();
+    return {utf8.begin(), utf8.end()};
+}
+
 constexpr std::string_view record = "PlayerB=\x83\x5C\x83\x5D\nPlayerW=Sato\n";
 
 TEST(WindowsScan, TakesRecordsInAnyLetterCaseAndPassesOverHiddenSystemFilesAndFolders)
@@ -190,12 +206,12 @@ TEST(WindowsNames, FailuresNameTheOutputWithBackslashesAndTheRecordInUtf8)
     fs::create_directories(utf8Path("対局/秋/SGF/棋譜.sgf"));
     const RunnerRun tree({"-r", "対局"});
     EXPECT_EQ(tree.exitCode, 1);
-    EXPECT_EQ(tree.err.str(), "対局\\秋\\棋譜.ugf: ﾌｧｲﾙ .\\SGF\\棋譜.sgf を作成できません.\n");
+    EXPECT_EQ(tree.err.str(), "対局\\秋\\棋譜.ugf: ﾌｧｲﾙ .\\SGF\\棋譜.sgf を作成できません.\n  Is a directory\n");
 
     fs::current_path(utf8Path("対局/秋"));
     const RunnerRun one({});
     EXPECT_EQ(one.exitCode, 1);
-    EXPECT_EQ(one.err.str(), "ﾌｧｲﾙ .\\SGF\\棋譜.sgf を作成できません.\n");
+    EXPECT_EQ(one.err.str(), "棋譜.ugf: ﾌｧｲﾙ .\\SGF\\棋譜.sgf を作成できません.\n  Is a directory\n");
 }
 
 TEST(WindowsNames, TextThatIsNotUtf16OrUtf8IsRefusedNotAltered)
@@ -247,12 +263,17 @@ TEST(WindowsSave, ReplacesAnOldOutputWholeAndLeavesNoOtherFile)
 }
 
 // A read-only old output, one that another program holds open and a folder in its place are all
-// refused as the output that cannot be created; the old one stays as it was and no temporary
-// file is left.
+// refused as the output that cannot be created, each with its reason; the old one stays as it
+// was and no temporary file is left.
 TEST(WindowsSave, RefusesAnOutputItCannotReplaceAndKeepsTheOldOne)
 {
     enum class InTheWay { readOnlyFile, fileHeldOpen, folder };
-    for (const InTheWay inTheWay : {InTheWay::readOnlyFile, InTheWay::fileHeldOpen, InTheWay::folder}) {
+    const std::pair<InTheWay, std::string_view> cases[] = {
+        {InTheWay::readOnlyFile, "Permission denied"},
+        {InTheWay::fileHeldOpen, "Permission denied"},  // MoveFileExW's refusal
+        {InTheWay::folder, "Is a directory"},
+    };
+    for (const auto& [inTheWay, reason] : cases) {
         SCOPED_TRACE(static_cast<int>(inTheWay));
         testing::TemporaryFolder folder;
         testing::writeFile("a.ugf", record);
@@ -273,7 +294,7 @@ TEST(WindowsSave, RefusesAnOutputItCannotReplaceAndKeepsTheOldOne)
         const RunnerRun run({});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out.str(), "UGF Count = 1\n");
-        EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ .\\SGF\\a.sgf を作成できません.\n");
+        EXPECT_EQ(run.err.str(), "a.ugf: ﾌｧｲﾙ .\\SGF\\a.sgf を作成できません.\n  " + std::string(reason) + "\n");
         held.reset();
         if (inTheWay != InTheWay::folder) {
             EXPECT_EQ(testing::readFile("SGF/a.sgf"), "old");
@@ -285,12 +306,12 @@ TEST(WindowsSave, RefusesAnOutputItCannotReplaceAndKeepsTheOldOne)
 
 // The SGF folder is entered only as a folder of its own: a file in its place, or a link to a
 // folder elsewhere, fails the save as the output that cannot be created.
-void expectTheOutputCannotBeCreated()
+void expectTheOutputCannotBeCreated(std::string_view reason)
 {
     const RunnerRun run({});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out.str(), "UGF Count = 1\n");
-    EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ .\\SGF\\a.sgf を作成できません.\n");
+    EXPECT_EQ(run.err.str(), "a.ugf: ﾌｧｲﾙ .\\SGF\\a.sgf を作成できません.\n  " + std::string(reason) + "\n");
 }
 
 TEST(WindowsSave, RefusesAFileInTheSgfFoldersPlace)
@@ -298,7 +319,7 @@ TEST(WindowsSave, RefusesAFileInTheSgfFoldersPlace)
     testing::TemporaryFolder folder;
     testing::writeFile("a.ugf", record);
     testing::writeFile("SGF", "not a folder");
-    expectTheOutputCannotBeCreated();
+    expectTheOutputCannotBeCreated("SGF is not a folder");
     EXPECT_EQ(testing::readFile("SGF"), "not a folder");
 }
 
@@ -314,7 +335,7 @@ TEST(WindowsSave, RefusesALinkInTheSgfFoldersPlace)
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         GTEST_SKIP() << "this system makes no symbolic link to a folder";
     }
-    expectTheOutputCannotBeCreated();
+    expectTheOutputCannotBeCreated("SGF is a link, not a folder");
     EXPECT_EQ(namesIn("elsewhere"), std::set<std::string>{});
 }
 
@@ -341,7 +362,8 @@ TEST(WindowsRead, FailsToOpenARecordThatAnotherProgramHoldsOpen)
     ASSERT_TRUE(held.held());
     const RunnerRun run({});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err.str(), "ﾌｧｲﾙ a.ugf は開けません.\n");
+    // The system's own words for its reason, which POSIX has none for.
+    EXPECT_EQ(run.err.str(), "a.ugf: ﾌｧｲﾙ a.ugf は開けません.\n  " + systemMessage(ERROR_SHARING_VIOLATION) + "\n");
 }
 
 // The system's code page 932 conversion maps 0x80 to U+0080 and refuses the pairs it does not

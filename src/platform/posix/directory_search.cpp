@@ -1,8 +1,11 @@
 #include "platform/directory_search.h"
 
+#include "platform/posix/folder_native.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string_view>
@@ -48,6 +51,22 @@ DirectorySearch::DirectorySearch(const std::string& folder)
         listing_ = std::make_unique<Listing>(directory);
     } else {
         error_ = std::error_code(errno, std::system_category());
+    }
+}
+
+DirectorySearch::DirectorySearch(const Folder& folder)
+{
+    // Opened anew for reading: the folder's own descriptor is for reaching names only, and a
+    // listing of its own keeps its own position.
+    const int fd = folder.opened() ? ::openat(descriptorOf(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    DIR* directory = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (directory != nullptr) {
+        listing_ = std::make_unique<Listing>(directory);
+        return;
+    }
+    error_ = folder.opened() ? std::error_code(errno, std::system_category()) : folder.error();
+    if (fd >= 0) {
+        ::close(fd);
     }
 }
 

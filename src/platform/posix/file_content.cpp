@@ -1,6 +1,7 @@
 #include "platform/file_content.h"
 
 #include "platform/posix/file_descriptor.h"
+#include "platform/posix/folder_native.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -30,10 +31,26 @@ void preferHugePages(char* bytes, std::size_t size)
 
 }  // namespace
 
+FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit);
+
 FileRead readWholeFile(const std::string& path, std::size_t sizeLimit, std::size_t roomLimit)
 {
+    return readWholeFileIn(nullptr, path, sizeLimit, roomLimit);
+}
+
+FileRead readWholeFile(const Folder& folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
+{
+    if (!folder.opened()) {
+        return {ReadOutcome::cannotOpen, {}, folder.error()};
+    }
+    return readWholeFileIn(&folder, name, sizeLimit, roomLimit);
+}
+
+FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
+{
     // O_NONBLOCK: a FIFO put in a record's place must not hang the batch on its open.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const int at = folder != nullptr ? descriptorOf(*folder) : AT_FDCWD;
+    const FileDescriptor file(::openat(at, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
         return {ReadOutcome::cannotOpen, {}, std::error_code(errno, std::system_category())};

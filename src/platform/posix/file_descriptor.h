@@ -12,12 +12,16 @@ public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
     {
-        if (fd_ >= 0) {
-            ::close(fd_);
+        if (this != &other) {
+            closeIfOpen();
+            fd_ = other.release();
         }
+        return *this;
     }
+    ~FileDescriptor() { closeIfOpen(); }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     int release() { return std::exchange(fd_, -1); }
@@ -25,6 +29,12 @@ public:
     bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
 private:
+    void closeIfOpen()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
     int fd_;
 };
 

@@ -1,25 +1,17 @@
 #include "platform/file_io.h"
 
-#include "platform/posix/file_descriptor.h"
-#include "platform/posix/termination_signals_held.h"
 #include "platform/file_io_test_switch.h"
 #include "platform/folder.h"
+#include "platform/posix/file_descriptor.h"
 #include "platform/posix/folder_native.h"
-#include "platform/temporary_name.h"
+#include "platform/posix/temporary_name.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <memory>
-#include <ctime>
-#include <random>
 #include <utility>
 
 namespace ugf2sgf::platform {
@@ -56,53 +48,6 @@ bool meansNoUnnamedFiles(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-std::uint64_t randomSeed()
-{
-    std::uint64_t seed = 0;
-    if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != sizeof seed) {
-        seed = static_cast<std::uint64_t>(::gettid()) ^ static_cast<std::uint64_t>(::time(nullptr)) << 20;
-    }
-    return seed;
-}
-
-// ".NAME.XXXXXX" beside NAME, X being letters and digits drawn at random.
-std::string hiddenNameBeside(const std::string& name)
-{
-    static constexpr std::string_view characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937_64 random(randomSeed());
-    // Appended piece by piece: GCC 12 at -O3 takes "." + name + suffix for an overlapping copy
-    // (a false -Wrestrict).
-    std::string hiddenName = ".";
-    hiddenName += name;
-    hiddenName += '.';
-    std::uniform_int_distribution<std::size_t> pick(0, characters.size() - 1);
-    for (int n = 0; n < 6; ++n) {
-        hiddenName += characters[pick(random)];
-    }
-    return hiddenName;
-}
-
-constexpr int hiddenNameAttempts = 100;
-
-// The path of the name inside the folder, for the signal handler's table alone.
-std::string pathOf(const Folder& folder, const std::string& name)
-{
-    std::string path = folder.native()->path();
-    if (!path.ends_with('/')) {
-        path += '/';
-    }
-    return path + name;
-}
-
-// Gives an unnamed file the name inside the folder; false with errno set, EEXIST when the name is
-// taken.
-bool linkUnnamedFile(int fd, int folder, const std::string& name)
-{
-    std::array<char, 32> descriptorPath{};
-    std::snprintf(descriptorPath.data(), descriptorPath.size(), "/proc/self/fd/%d", fd);
-    return ::linkat(AT_FDCWD, descriptorPath.data(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
 // The bits an output never has: the execute bits, setuid, setgid, sticky, and write for others.
 constexpr mode_t bitsNeverGiven = 07111 | S_IWOTH;
 
@@ -110,8 +55,8 @@ constexpr mode_t bitsNeverGiven = 07111 | S_IWOTH;
 
 class NewFile::Native {
 public:
-    Native(int fd, const Folder& folder, std::string name, bool replacesOldFile, TemporaryName named)
-        : fd(fd), folder(&folder), name(std::move(name)), replacesOldFile(replacesOldFile), named(std::move(named))
+    Native(int fd, int folder, std::string name, bool replacesOldFile, std::unique_ptr<TemporaryName> named)
+        : fd(fd), folder(folder), name(std::move(name)), replacesOldFile(replacesOldFile), named(std::move(named))
     {
     }
     Native(const Native&) = delete;
@@ -124,16 +69,22 @@ public:
     }
 
     int fd;
-    const Folder* folder;
+    int folder;  // the system's handle of the folder, not owned
     std::string name;
     bool replacesOldFile;
-    TemporaryName named;  // the hidden file where there are no unnamed files; else empty
+    std::unique_ptr<TemporaryName> named;  // the hidden file where there are no unnamed files
     bool failed = false;
 };
 
-std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& name)
+std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& name, std::error_code& error)
 {
+    const auto refused = [&error](int reason) {
+        error = std::error_code(reason, std::system_category());
+        return std::nullopt;
+    };
+    error.clear();
     if (!folder.opened()) {
+        error = folder.error();
         return std::nullopt;
     }
     const int at = descriptorOf(folder);
@@ -142,8 +93,11 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
     struct stat existing {};
     const bool found = ::fstatat(at, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     const bool oldRegularFile = found && S_ISREG(existing.st_mode);
-    if (found && (S_ISDIR(existing.st_mode) || (oldRegularFile && (existing.st_mode & 0222) == 0))) {
-        return std::nullopt;
+    if (found && S_ISDIR(existing.st_mode)) {
+        return refused(EISDIR);
+    }
+    if (oldRegularFile && (existing.st_mode & 0222) == 0) {
+        return refused(EACCES);
     }
     // Made with 0666, a file gets 0666 less the umask from open() itself; an old file's mode is
     // set over the umask. Its owner is given first, since a change of owner may clear mode bits.
@@ -163,33 +117,21 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
         FileDescriptor file(::openat(at, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (file.valid()) {
             if (!takeOldOwnerAndMode(file)) {
-                return std::nullopt;
+                return refused(errno);
             }
-            return NewFile(std::make_unique<Native>(file.release(), folder, name, found, TemporaryName()));
+            return NewFile(std::make_unique<Native>(file.release(), at, name, found, nullptr));
         }
         if (!meansNoUnnamedFiles(errno)) {
-            return std::nullopt;
+            return refused(errno);
         }
     }
 
-    const TerminationSignalsHeld held;
-    for (int attempt = 0; attempt < hiddenNameAttempts; ++attempt) {
-        std::string hiddenName = hiddenNameBeside(name);
-        FileDescriptor file(
-            ::openat(at, hiddenName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode));
-        if (file.valid()) {
-            const std::string path = pathOf(folder, hiddenName);
-            TemporaryName named(at, std::move(hiddenName), path);
-            if (!takeOldOwnerAndMode(file)) {
-                return std::nullopt;
-            }
-            return NewFile(std::make_unique<Native>(file.release(), folder, name, found, std::move(named)));
-        }
-        if (errno != EEXIST) {
-            return std::nullopt;
-        }
+    FileDescriptor file(-1);
+    std::unique_ptr<TemporaryName> named = TemporaryName::create(at, name, mode, file);
+    if (!named || !takeOldOwnerAndMode(file)) {
+        return refused(errno);
     }
-    return std::nullopt;
+    return NewFile(std::make_unique<Native>(file.release(), at, name, found, std::move(named)));
 }
 
 NewFile::NewFile(std::unique_ptr<Native> native) : native_(std::move(native)) {}
@@ -202,57 +144,55 @@ bool NewFile::write(std::string_view bytes)
 {
     if (!native_->failed && !writeAll(native_->fd, bytes)) {
         native_->failed = true;
+        error_ = std::error_code(errno, std::system_category());
     }
     return !native_->failed;
 }
 
 WriteOutcome NewFile::commit()
 {
+    // Each failure keeps the system's reason, taken before anything else can change errno.
+    const auto failedWith = [this](WriteOutcome outcome) {
+        error_ = std::error_code(errno, std::system_category());
+        return outcome;
+    };
     Native& native = *native_;
     FileDescriptor file(std::exchange(native.fd, -1));
     if (native.failed) {
-        return WriteOutcome::shortWrite;
+        return WriteOutcome::shortWrite;  // error_ holds the write's reason
     }
-    if (!native.named.empty()) {
+    if (native.named) {
         if (!file.close()) {
-            return WriteOutcome::shortWrite;
+            return failedWith(WriteOutcome::shortWrite);
         }
-        return native.named.renameTo(native.name) ? WriteOutcome::written : WriteOutcome::cannotCreate;
+        return native.named->renameTo(native.name) ? WriteOutcome::written : failedWith(WriteOutcome::cannotCreate);
     }
 
     // Nothing to replace: the whole file appears under its name in one step.
-    const int at = descriptorOf(*native.folder);
     if (!native.replacesOldFile) {
-        if (linkUnnamedFile(file.get(), at, native.name)) {
+        if (linkUnnamedFile(file.get(), native.folder, native.name)) {
             if (!file.close()) {
-                ::unlinkat(at, native.name.c_str(), 0);
-                return WriteOutcome::shortWrite;
+                const WriteOutcome outcome = failedWith(WriteOutcome::shortWrite);
+                ::unlinkat(native.folder, native.name.c_str(), 0);
+                return outcome;
             }
             return WriteOutcome::written;
         }
         if (errno != EEXIST) {
-            return WriteOutcome::cannotCreate;
+            return failedWith(WriteOutcome::cannotCreate);
         }
     }
 
     // A rename is the only way over an old file, so the file is linked in under a hidden name
     // first. Only SIGKILL between the link and the rename can leave that name behind.
-    const TerminationSignalsHeld held;
-    for (int attempt = 0; attempt < hiddenNameAttempts; ++attempt) {
-        std::string hiddenName = hiddenNameBeside(native.name);
-        if (linkUnnamedFile(file.get(), at, hiddenName)) {
-            const std::string path = pathOf(*native.folder, hiddenName);
-            TemporaryName hidden(at, std::move(hiddenName), path);
-            if (!file.close()) {
-                return WriteOutcome::shortWrite;
-            }
-            return hidden.renameTo(native.name) ? WriteOutcome::written : WriteOutcome::cannotCreate;
-        }
-        if (errno != EEXIST) {
-            return WriteOutcome::cannotCreate;
-        }
+    const std::unique_ptr<TemporaryName> hidden = TemporaryName::link(file.get(), native.folder, native.name);
+    if (!hidden) {
+        return failedWith(WriteOutcome::cannotCreate);
     }
-    return WriteOutcome::cannotCreate;
+    if (!file.close()) {
+        return failedWith(WriteOutcome::shortWrite);
+    }
+    return hidden->renameTo(native.name) ? WriteOutcome::written : failedWith(WriteOutcome::cannotCreate);
 }
 
 void actAsWithoutUnnamedFiles(bool on)
@@ -264,11 +204,6 @@ bool folderExists(const std::string& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-void createFolder(const std::string& path)
-{
-    ::mkdir(path.c_str(), 0777);
 }
 
 }  // namespace ugf2sgf::platform

@@ -1,152 +1,330 @@
-#include "platform/temporary_name.h"
-#include "platform/posix/termination_signals_held.h"
+#include "platform/posix/temporary_name.h"
+
+#include "platform/directory_search.h"
+#include "platform/leftover_saves.h"
+#include "platform/termination.h"
+#include "platform/posix/folder_native.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <ctime>
 #include <mutex>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace ugf2sgf::platform {
 namespace {
 
 constexpr std::array<int, 3> terminationSignals{SIGINT, SIGTERM, SIGHUP};
+constexpr int hiddenNameAttempts = 100;
+constexpr std::string_view nameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t randomPartSize = 6;
 
-sigset_t terminationSignalSet()
-{
-    sigset_t set;
-    ::sigemptyset(&set);
-    for (const int signal : terminationSignals) {
-        ::sigaddset(&set, signal);
-    }
-    return set;
-}
-
-// One path the signal handler removes. A thread claims a free slot, writes the path and only
-// then marks it pending; the handler reads pending slots only.
-struct PendingPath {
-    enum State : int { free, claimed, pending };
-    std::atomic<int> state{free};
-    std::array<char, PATH_MAX> path{};
+// The lock over hidden names and the list of them: plain C objects that need no destructor, so
+// that the watcher may still take the lock while the process exits.
+struct HiddenNames {
+    // Shared: a name made, renamed or removed together with its entry; exclusive: the watcher.
+    // Writers go first, so that saves that keep coming do not keep the watcher waiting.
+    pthread_rwlock_t changing = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
+    pthread_mutex_t listing = PTHREAD_MUTEX_INITIALIZER;  // the list, among the shared holders
+    TemporaryName* first = nullptr;
 };
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the table without locks");
+static_assert(std::is_trivially_destructible_v<HiddenNames>);
+HiddenNames hiddenNames;
 
-// As many saves at once as the tool's threads could ever run.
-std::array<PendingPath, 64> pendingPaths;
+// The shared side of the lock, for one change of a hidden name.
+class NameChanging {
+public:
+    NameChanging() { ::pthread_rwlock_rdlock(&hiddenNames.changing); }
+    NameChanging(const NameChanging&) = delete;
+    NameChanging& operator=(const NameChanging&) = delete;
+    ~NameChanging() { ::pthread_rwlock_unlock(&hiddenNames.changing); }
+};
 
-extern "C" void removePendingPathsAndEnd(int signal)
+class Listing {
+public:
+    Listing() { ::pthread_mutex_lock(&hiddenNames.listing); }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing() { ::pthread_mutex_unlock(&hiddenNames.listing); }
+};
+
+void addToList(TemporaryName& hidden)
 {
-    for (PendingPath& pending : pendingPaths) {
-        if (pending.state.load(std::memory_order_acquire) == PendingPath::pending) {
-            ::unlink(pending.path.data());
-        }
+    const Listing listing;
+    hidden.next = hiddenNames.first;
+    if (hiddenNames.first != nullptr) {
+        hiddenNames.first->previous = &hidden;
     }
-    // Blocked while its handler runs, the signal ends the process as it returns.
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
+    hiddenNames.first = &hidden;
 }
 
-void installHandlerWhereDefault()
+void takeFromList(TemporaryName& hidden)
 {
-    struct sigaction handler {};
-    handler.sa_handler = removePendingPathsAndEnd;
-    handler.sa_mask = terminationSignalSet();
+    const Listing listing;
+    (hidden.previous != nullptr ? hidden.previous->next : hiddenNames.first) = hidden.next;
+    if (hidden.next != nullptr) {
+        hidden.next->previous = hidden.previous;
+    }
+    hidden.previous = hidden.next = nullptr;
+}
+
+std::uint64_t randomSeed()
+{
+    std::uint64_t seed = 0;
+    if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != sizeof seed) {
+        seed = static_cast<std::uint64_t>(::gettid()) ^ static_cast<std::uint64_t>(::time(nullptr)) << 20;
+    }
+    return seed;
+}
+
+// ".TARGET.XXXXXX", X being letters and digits drawn at random.
+std::string hiddenNameFor(const std::string& target)
+{
+    thread_local std::mt19937_64 random(randomSeed());
+    // Appended piece by piece: GCC 12 at -O3 takes "." + name + suffix for an overlapping copy
+    // (a false -Wrestrict).
+    std::string hiddenName = ".";
+    hiddenName += target;
+    hiddenName += '.';
+    std::uniform_int_distribution<std::size_t> pick(0, nameCharacters.size() - 1);
+    for (std::size_t n = 0; n < randomPartSize; ++n) {
+        hiddenName += nameCharacters[pick(random)];
+    }
+    return hiddenName;
+}
+
+// The target whose hidden name this is, or nothing for a name of any other form.
+std::optional<std::string_view> targetOfHiddenName(std::string_view name)
+{
+    if (name.size() < 2 + 1 + randomPartSize || !name.starts_with('.') || name[name.size() - randomPartSize - 1] != '.'
+        || name.substr(name.size() - randomPartSize).find_first_not_of(nameCharacters) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return name.substr(1, name.size() - randomPartSize - 2);
+}
+
+// Takes the file's lock, waiting for another holder to let it go.
+void holdLock(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Whether the name in the folder still is the open file (not removed, nor replaced meanwhile).
+bool nameIsFile(int folder, const std::string& name, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0
+        && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// Removes a leftover that no one holds: opened without following a link, locked without
+// waiting, and removed only while it is still the file that was locked.
+void removeIfNoOneHolds(int folder, const std::string& name)
+{
+    const FileDescriptor file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
+        || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 || !nameIsFile(folder, name, file.get())) {
+        return;
+    }
+    ::unlinkat(folder, name.c_str(), 0);
+}
+
+[[noreturn]] void removeHiddenNamesAndEnd(int signal)
+{
+    // Once every save has left its change of a name, none starts another: the list is whole.
+    ::pthread_rwlock_wrlock(&hiddenNames.changing);
+    for (const TemporaryName* hidden = hiddenNames.first; hidden != nullptr; hidden = hidden->next) {
+        ::unlinkat(hidden->folder(), hidden->name().c_str(), 0);
+    }
+    // The signal's own end, so that the exit status says it.
+    ::signal(signal, SIG_DFL);
+    sigset_t only;
+    ::sigemptyset(&only);
+    ::sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
+}
+
+extern "C" void* watchTerminationSignals(void* signals)
+{
+    const sigset_t taken = *static_cast<const sigset_t*>(signals);
+    int signal = 0;
+    while (::sigwait(&taken, &signal) != 0) {
+    }
+    removeHiddenNamesAndEnd(signal);
+}
+
+// The watcher's stack: it makes few calls, and a process under an address-space limit should
+// not pay the usual 8 MiB for it.
+constexpr std::size_t watcherStackSize = std::size_t{256} * 1024;
+
+class ThreadAttributes {
+public:
+    ThreadAttributes() { ::pthread_attr_init(&attributes_); }
+    ThreadAttributes(const ThreadAttributes&) = delete;
+    ThreadAttributes& operator=(const ThreadAttributes&) = delete;
+    ~ThreadAttributes() { ::pthread_attr_destroy(&attributes_); }
+    pthread_attr_t* get() { return &attributes_; }
+
+private:
+    pthread_attr_t attributes_{};
+};
+
+void startWatcher()
+{
+    static sigset_t taken;
+    ::sigemptyset(&taken);
     for (const int signal : terminationSignals) {
         struct sigaction current {};
         if (::sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0
             && current.sa_handler == SIG_DFL) {
-            ::sigaction(signal, &handler, nullptr);
+            ::sigaddset(&taken, signal);
         }
     }
-}
-
-int claimSlot(const std::string& path)
-{
-    static std::once_flag handlerInstalled;
-    std::call_once(handlerInstalled, installHandlerWhereDefault);
-    if (path.size() >= PATH_MAX) {
-        return -1;
+    if (::sigisemptyset(&taken) != 0) {
+        return;
     }
-    for (std::size_t n = 0; n < pendingPaths.size(); ++n) {
-        int expected = PendingPath::free;
-        if (pendingPaths[n].state.compare_exchange_strong(expected, PendingPath::claimed, std::memory_order_acquire)) {
-            std::memcpy(pendingPaths[n].path.data(), path.c_str(), path.size() + 1);
-            pendingPaths[n].state.store(PendingPath::pending, std::memory_order_release);
-            return static_cast<int>(n);
-        }
-    }
-    return -1;
-}
-
-void freeSlot(int slot)
-{
-    if (slot >= 0) {
-        pendingPaths[static_cast<std::size_t>(slot)].state.store(PendingPath::free, std::memory_order_release);
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &taken, &previous);
+    ThreadAttributes attributes;
+    ::pthread_attr_setstacksize(attributes.get(), watcherStackSize);
+    ::pthread_attr_setdetachstate(attributes.get(), PTHREAD_CREATE_DETACHED);
+    pthread_t watcher{};
+    if (::pthread_create(&watcher, attributes.get(), watchTerminationSignals, &taken) != 0) {
+        // Without a watcher the signals end the process as the system ends it.
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
 }
 
 }  // namespace
 
-TerminationSignalsHeld::TerminationSignalsHeld()
+void takeOverTerminationSignals()
 {
-    const sigset_t set = terminationSignalSet();
-    ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
+    static std::once_flag started;
+    std::call_once(started, startWatcher);
 }
 
-TerminationSignalsHeld::~TerminationSignalsHeld()
-{
-    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-}
-
-TemporaryName::TemporaryName(int folder, std::string name, const std::string& path)
-    : folder_(folder), name_(std::move(name)), slot_(claimSlot(path))
-{
-}
-
-TemporaryName::TemporaryName(TemporaryName&& other) noexcept
-    : folder_(other.folder_), name_(std::exchange(other.name_, {})), slot_(std::exchange(other.slot_, -1))
-{
-}
-
-TemporaryName& TemporaryName::operator=(TemporaryName&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        folder_ = other.folder_;
-        name_ = std::exchange(other.name_, {});
-        slot_ = std::exchange(other.slot_, -1);
-    }
-    return *this;
-}
+TemporaryName::TemporaryName(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
 
 TemporaryName::~TemporaryName()
 {
-    release();
+    if (listed_) {
+        const NameChanging changing;
+        ::unlinkat(folder_, name_.c_str(), 0);
+        takeFromList(*this);
+    }
 }
 
-void TemporaryName::release()
+std::unique_ptr<TemporaryName> TemporaryName::create(int folder, const std::string& target, unsigned mode,
+                                                     FileDescriptor& file)
 {
-    if (!name_.empty()) {
-        ::unlinkat(folder_, name_.c_str(), 0);
-        name_.clear();
+    for (int attempt = 0; attempt < hiddenNameAttempts; ++attempt) {
+        auto hidden = std::make_unique<TemporaryName>(folder, hiddenNameFor(target));
+        int fd = -1;
+        {
+            const NameChanging changing;
+            fd = ::openat(folder, hidden->name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW,
+                          static_cast<mode_t>(mode));
+            if (fd >= 0) {
+                addToList(*hidden);
+                hidden->listed_ = true;
+            }
+        }
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return nullptr;
+        }
+        FileDescriptor made(fd);
+        hidden->lock_ = FileDescriptor(::dup(fd));
+        holdLock(fd);
+        // Another run that came upon the name in the instant before it was locked took it for a
+        // leftover and removed it: the file is no one's, and a new name is drawn.
+        if (!nameIsFile(folder, hidden->name_, fd)) {
+            const NameChanging changing;
+            takeFromList(*hidden);
+            hidden->listed_ = false;
+            continue;
+        }
+        std::swap(file, made);
+        return hidden;
     }
-    freeSlot(std::exchange(slot_, -1));
+    errno = EEXIST;
+    return nullptr;
+}
+
+std::unique_ptr<TemporaryName> TemporaryName::link(int fd, int folder, const std::string& target)
+{
+    // Locked while it has no name, so that no other run ever finds the name unlocked.
+    holdLock(fd);
+    for (int attempt = 0; attempt < hiddenNameAttempts; ++attempt) {
+        auto hidden = std::make_unique<TemporaryName>(folder, hiddenNameFor(target));
+        hidden->lock_ = FileDescriptor(::dup(fd));
+        const NameChanging changing;
+        if (linkUnnamedFile(fd, folder, hidden->name_)) {
+            addToList(*hidden);
+            hidden->listed_ = true;
+            return hidden;
+        }
+        if (errno != EEXIST) {
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 bool TemporaryName::renameTo(const std::string& target)
 {
+    const NameChanging changing;
     if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) {
         return false;
     }
-    name_.clear();
-    freeSlot(std::exchange(slot_, -1));
+    takeFromList(*this);
+    listed_ = false;
     return true;
+}
+
+bool linkUnnamedFile(int fd, int folder, const std::string& name)
+{
+    std::array<char, 32> descriptorPath{};
+    std::snprintf(descriptorPath.data(), descriptorPath.size(), "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, descriptorPath.data(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+void removeLeftoverSaves(const Folder& folder, const std::function<bool(std::string_view name)>& isOutput)
+{
+    if (!folder.opened()) {
+        return;
+    }
+    DirectorySearch search(folder);
+    while (const auto entry = search.next()) {
+        if (entry->link || entry->kind != EntryKind::file) {
+            continue;
+        }
+        const std::optional<std::string_view> target = targetOfHiddenName(entry->name);
+        if (target && isOutput(*target)) {
+            removeIfNoOneHolds(descriptorOf(folder), entry->name);
+        }
+    }
 }
 
 }  // namespace ugf2sgf::platform

@@ -1,20 +1,14 @@
 #include "platform/directory_search.h"
 
+#include "platform/folder.h"
+#include "platform/win32/folder_native.h"
 #include "platform/win32/links.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>
 
 namespace ugf2sgf::platform {
-namespace {
-
-std::error_code systemError(DWORD code)
-{
-    return std::error_code(static_cast<int>(code), std::system_category());
-}
-
-}  // namespace
-
 // The system's search over "FOLDER\*", with the entry it found first still to hand out.
 class DirectorySearch::Listing {
 public:
@@ -68,6 +62,15 @@ DirectorySearch::DirectorySearch(const std::string& folder)
         return;
     }
     listing_ = std::make_unique<Listing>(search, first);
+}
+
+DirectorySearch::DirectorySearch(const Folder& folder)
+{
+    if (!folder.opened()) {
+        error_ = folder.error();
+        return;
+    }
+    *this = DirectorySearch(folder.native()->path());
 }
 
 DirectorySearch::DirectorySearch(DirectorySearch&&) noexcept = default;

@@ -1,6 +1,9 @@
 #include "platform/file_content.h"
 
+#include "platform/folder.h"
 #include "platform/win32/file_handle.h"
+#include "platform/win32/folder_native.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>
@@ -10,21 +13,33 @@
 namespace ugf2sgf::platform {
 namespace {
 
-std::error_code lastError()
-{
-    return std::error_code(static_cast<int>(::GetLastError()), std::system_category());
-}
-
 // ReadFile takes at most a DWORD's worth at a time.
 constexpr std::size_t largestRead = std::size_t{1} << 30;
 
 }  // namespace
 
+FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit);
+
 FileRead readWholeFile(const std::string& path, std::size_t sizeLimit, std::size_t roomLimit)
 {
+    return readWholeFileIn(nullptr, path, sizeLimit, roomLimit);
+}
+
+FileRead readWholeFile(const Folder& folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
+{
+    if (!folder.opened()) {
+        return {ReadOutcome::cannotOpen, {}, folder.error()};
+    }
+    return readWholeFileIn(&folder, name, sizeLimit, roomLimit);
+}
+
+// On Windows an open folder is its path: the file is reached by the path and its name.
+FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
+{
+    const std::string path = folder != nullptr ? pathInside(*folder, name) : name;
     const auto widePath = systemPath(path);
     if (!widePath) {
-        return {ReadOutcome::cannotOpen, {}, std::error_code(ERROR_NO_UNICODE_TRANSLATION, std::system_category())};
+        return {ReadOutcome::cannotOpen, {}, systemError(ERROR_NO_UNICODE_TRANSLATION)};
     }
     // Others may read the record meanwhile, but not write or delete it: what is read is the file
     // as it was opened. A folder cannot be opened this way at all.
@@ -62,7 +77,7 @@ FileRead readWholeFile(const std::string& path, std::size_t sizeLimit, std::size
         if (got == 0) {
             // Shorter than its size said, though no one could write it while it was open: the
             // record was not read whole.
-            return {ReadOutcome::cannotOpen, {}, std::error_code(ERROR_HANDLE_EOF, std::system_category())};
+            return {ReadOutcome::cannotOpen, {}, systemError(ERROR_HANDLE_EOF)};
         }
         content.size_ += got;
     }

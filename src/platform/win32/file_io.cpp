@@ -1,8 +1,11 @@
 #include "platform/file_io.h"
 
 #include "platform/file_io_test_switch.h"
+#include "platform/folder.h"
+#include "platform/leftover_saves.h"
 #include "platform/win32/folder_native.h"
 #include "platform/win32/open_temporaries.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/temporary_name.h"
 #include "platform/win32/wide_text.h"
 
@@ -12,10 +15,10 @@
 #include <io.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <random>
-#include <set>
 #include <utility>
 
 namespace ugf2sgf::platform {
@@ -49,38 +52,6 @@ std::string randomTemporaryName()
     }
     name += temporarySuffix;
     return name;
-}
-
-// Removes the temporary files that a run ended before its saves were done left in the folder,
-// once per folder and process, before this process makes any of its own there. A temporary file
-// that another run still has open cannot be deleted, and stays.
-void removeStaleTemporaries(const std::string& folder)
-{
-    static std::mutex mutex;
-    static std::set<std::string> cleared;
-    const std::lock_guard lock(mutex);
-    if (!cleared.insert(folder).second) {
-        return;
-    }
-    const auto pattern = systemPath(joined(folder, std::string(temporaryPrefix) + "*" + std::string(temporarySuffix)));
-    if (!pattern) {
-        return;
-    }
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            if (const auto name = utf8FromWide(found.cFileName)) {
-                if (const auto stale = systemPath(joined(folder, *name))) {
-                    ::DeleteFileW(stale->c_str());
-                }
-            }
-        }
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
 }
 
 HANDLE handleOf(int fd)
@@ -123,51 +94,58 @@ public:
     bool failed = false;
 };
 
-std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& name)
+std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& name, std::error_code& error)
 {
-    if (!folder.opened()) {
+    const auto refused = [&error](std::error_code reason) {
+        error = reason;
         return std::nullopt;
+    };
+    error.clear();
+    if (!folder.opened()) {
+        return refused(folder.error());
     }
     std::string path = pathInside(folder, name);
     const auto widePath = systemPath(path);
     if (!widePath) {
-        return std::nullopt;
+        return refused(systemError(ERROR_NO_UNICODE_TRANSLATION));
     }
     // A folder in the way, or a read-only old output, is left alone, as Windows would refuse to
     // replace it anyway: nothing is written.
     const DWORD existing = ::GetFileAttributesW(widePath->c_str());
-    const bool found = existing != INVALID_FILE_ATTRIBUTES;
-    if (found && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-        return std::nullopt;
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return refused(std::make_error_code(std::errc::is_a_directory));
+    }
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) != 0) {
+        return refused(std::make_error_code(std::errc::permission_denied));
     }
     const std::string& folderPath = folder.native()->path();
-    removeStaleTemporaries(folderPath);
 
     for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt) {
         std::string temporaryPath = joined(folderPath, randomTemporaryName());
         const auto wideTemporary = systemPath(temporaryPath);
         if (!wideTemporary) {
-            return std::nullopt;
+            return refused(systemError(ERROR_NO_UNICODE_TRANSLATION));
         }
         // DELETE access lets the console's handler remove the file while it is open.
         const HANDLE handle = ::CreateFileW(wideTemporary->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                             FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
-            if (::GetLastError() == ERROR_FILE_EXISTS) {
+            const DWORD reason = ::GetLastError();
+            if (reason == ERROR_FILE_EXISTS) {
                 continue;
             }
-            return std::nullopt;
+            return refused(systemError(reason));
         }
         TemporaryName named(temporaryPath);
         const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
         if (fd < 0) {
             ::CloseHandle(handle);
-            return std::nullopt;
+            return refused(std::make_error_code(std::errc::too_many_files_open));
         }
         holdOpenTemporary(temporaryPath, handle);
         return NewFile(std::make_unique<Native>(fd, std::move(path), std::move(named)));
     }
-    return std::nullopt;
+    return refused(std::make_error_code(std::errc::file_exists));
 }
 
 NewFile::NewFile(std::unique_ptr<Native> native) : native_(std::move(native)) {}
@@ -180,6 +158,7 @@ bool NewFile::write(std::string_view bytes)
 {
     if (!native_->failed && !writeAll(handleOf(native_->fd), bytes)) {
         native_->failed = true;
+        error_ = lastError();
     }
     return !native_->failed;
 }
@@ -187,14 +166,53 @@ bool NewFile::write(std::string_view bytes)
 WriteOutcome NewFile::commit()
 {
     Native& native = *native_;
+    if (native.failed) {
+        return WriteOutcome::shortWrite;  // error_ holds the write's reason
+    }
     letGoOfOpenTemporary(native.named.path());
-    const bool closed = ::_close(std::exchange(native.fd, -1)) == 0;
-    if (native.failed || !closed) {
+    if (::_close(std::exchange(native.fd, -1)) != 0) {
+        error_ = std::error_code(errno, std::generic_category());
         return WriteOutcome::shortWrite;
     }
     // MOVEFILE_REPLACE_EXISTING replaces the old output in one step; a read-only one, or one that
     // another program holds open, is refused.
-    return native.named.renameTo(native.path) ? WriteOutcome::written : WriteOutcome::cannotCreate;
+    if (!native.named.renameTo(native.path)) {
+        error_ = lastError();
+        return WriteOutcome::cannotCreate;
+    }
+    return WriteOutcome::written;
+}
+
+// The temporary files that a run ended before its saves were done left in the folder. Their names
+// do not say which output each was for, and none but a save of ours makes such a name, so every
+// one is taken, whatever isOutput says: a save still at work, in this process or another, holds
+// its file open without sharing, so that it cannot be deleted, and stays. A link or a folder under
+// such a name stays too.
+void removeLeftoverSaves(const Folder& folder, const std::function<bool(std::string_view name)>&)
+{
+    if (!folder.opened()) {
+        return;
+    }
+    const std::string& folderPath = folder.native()->path();
+    const auto pattern = systemPath(joined(folderPath, std::string(temporaryPrefix) + "*" + std::string(temporarySuffix)));
+    if (!pattern) {
+        return;
+    }
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
+            if (const auto name = utf8FromWide(found.cFileName)) {
+                if (const auto stale = systemPath(joined(folderPath, *name))) {
+                    ::DeleteFileW(stale->c_str());
+                }
+            }
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
 }
 
 // Windows has no unnamed files: every save goes through a named temporary file.
@@ -208,13 +226,6 @@ bool folderExists(const std::string& path)
     }
     const DWORD attributes = ::GetFileAttributesW(widePath->c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-void createFolder(const std::string& path)
-{
-    if (const auto widePath = systemPath(path)) {
-        ::CreateDirectoryW(widePath->c_str(), nullptr);
-    }
 }
 
 }  // namespace ugf2sgf::platform

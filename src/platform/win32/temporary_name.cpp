@@ -1,5 +1,7 @@
 #include "platform/win32/temporary_name.h"
 
+#include "platform/termination.h"
+
 #include "platform/win32/open_temporaries.h"
 #include "platform/win32/wide_text.h"
 
@@ -54,8 +56,6 @@ BOOL WINAPI removeTemporariesAndEnd(DWORD event)
 
 int claimSlot(const std::string& path)
 {
-    static std::once_flag handlerInstalled;
-    std::call_once(handlerInstalled, [] { ::SetConsoleCtrlHandler(removeTemporariesAndEnd, TRUE); });
     const std::lock_guard lock(temporariesMutex);
     std::size_t slot = 0;
     while (slot < temporaries.size() && temporaries[slot].used) {
@@ -88,6 +88,14 @@ void setOpenHandle(const std::string& path, HANDLE handle)
 }
 
 }  // namespace
+
+// The console's Ctrl+C, Ctrl+Break and close take the place of POSIX's termination signals: the
+// handler, which the system runs on a thread of its own, removes the temporary files of the saves
+// under way and ends the process.
+void takeOverTerminationSignals()
+{
+    ::SetConsoleCtrlHandler(removeTemporariesAndEnd, TRUE);
+}
 
 void holdOpenTemporary(const std::string& path, HANDLE handle)
 {

@@ -8,8 +8,8 @@ namespace ugf2sgf::platform {
 
 // A file just made under a temporary path: removed when this object is destroyed unless it was
 // renamed, and removed by the console's control handler (Ctrl+C, Ctrl+Break, the console
-// closed), installed with the first TemporaryName, before it ends the process. The handler runs
-// on a thread of its own and its table has no limit.
+// closed) before it ends the process, once the program has taken these over (termination.h).
+// The handler runs on a thread of its own and its table has no limit.
 class TemporaryName {
 public:
     TemporaryName() = default;

@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QWidget>
+
+#include <memory>
 
 #include "toolkit/qt/native.h"
 #include "toolkit/qt/qt_text.h"
@@ -27,6 +32,19 @@ QIcon mainIcon()
     return icon;
 }
 
+// Qt's own texts (the folder chooser's, the message boxes' buttons) in the user's language, from
+// the catalogues that come with Qt (Debian: qt6-translations-l10n); English where there are none.
+// The translator is the QApplication's, and goes with it.
+void installQtTranslation()
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        translator->setParent(qApp);
+        QCoreApplication::installTranslator(translator.release());
+    }
+}
+
 }  // namespace
 
 TApplication::TApplication(FailureMessage failureMessage) : failureMessage_(std::move(failureMessage))
@@ -37,6 +55,7 @@ TApplication::TApplication(FailureMessage failureMessage) : failureMessage_(std:
     if (const QIcon icon = mainIcon(); !icon.isNull()) {
         QApplication::setWindowIcon(icon);
     }
+    installQtTranslation();
 }
 
 void TApplication::setTitle(std::string title)
@@ -87,6 +106,14 @@ void TApplication::showException(std::string_view message)
     text += '.';
     QMessageBox box(QMessageBox::Critical, qtText(title_), qtText(text), QMessageBox::Ok);
     // A file name in the message is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void TApplication::showMessage(std::string_view text)
+{
+    QMessageBox box(QMessageBox::Information, qtText(title_), qtText(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

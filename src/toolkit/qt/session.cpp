@@ -1,6 +1,7 @@
 #include "toolkit/session.h"
 
 #include <QApplication>
+#include <QString>
 
 namespace ugf2sgf::toolkit {
 
@@ -25,7 +26,13 @@ private:
     QApplication application_;
 };
 
-ToolkitSession::ToolkitSession(std::string_view programName) : native_(std::make_unique<Native>(programName)) {}
+ToolkitSession::ToolkitSession(std::string_view programName, std::string_view desktopEntryId)
+    : native_(std::make_unique<Native>(programName))
+{
+    if (!desktopEntryId.empty()) {
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopEntryId.data(), static_cast<qsizetype>(desktopEntryId.size())));
+    }
+}
 
 ToolkitSession::~ToolkitSession() = default;
 

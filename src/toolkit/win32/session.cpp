@@ -27,7 +27,7 @@ std::vector<std::string> programArguments(int /*argc*/, char** /*argv*/)
 class ToolkitSession::Native {};
 
 // The buttons and labels are the common controls of version 6 that the program's manifest asks for.
-ToolkitSession::ToolkitSession(std::string_view /*programName*/)
+ToolkitSession::ToolkitSession(std::string_view /*programName*/, std::string_view /*desktopEntryId*/)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);

@@ -1,0 +1,55 @@
+#include "platform/win32/system_error.h"
+
+#include "platform/win32/wide_text.h"
+
+#include <string>
+
+namespace ugf2sgf::platform {
+namespace {
+
+// Windows' own codes, with the system's message for each.
+class WindowsCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "windows"; }
+
+    std::string message(int code) const override
+    {
+        wchar_t* text = nullptr;
+        const DWORD length = ::FormatMessageW(
+            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+            static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        std::wstring wide(text != nullptr ? text : L"", length);
+        ::LocalFree(text);
+        // The system's sentences end in ".\r\n"; a reason is shown as a phrase, as strerror's are.
+        while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.' || wide.back() == L' ')) {
+            wide.pop_back();
+        }
+        if (wide.empty()) {
+            return "Windows error " + std::to_string(code);
+        }
+        return utf8FromWide(wide).value_or("Windows error " + std::to_string(code));
+    }
+};
+
+const WindowsCategory windowsCategory;
+
+}  // namespace
+
+std::error_code systemError(DWORD code)
+{
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_ACCESS_DENIED: return std::make_error_code(std::errc::permission_denied);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return std::make_error_code(std::errc::file_exists);
+    case ERROR_DIRECTORY: return std::make_error_code(std::errc::not_a_directory);
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return std::make_error_code(std::errc::not_enough_memory);
+    default: return std::error_code(static_cast<int>(code), windowsCategory);
+    }
+}
+
+}  // namespace ugf2sgf::platform

@@ -1,0 +1,46 @@
+#!/bin/sh
+# ugf2sgf-cli as a user runs it: an answer that cannot be written exits 1 with a line on standard
+# error, and under a Japanese locale its own texts are Japanese while the fixed ones stay.
+#   answers_test.sh PROGRAM
+set -u
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# check NAME CONDITION...: the condition holds.
+check() {
+  name=$1
+  shift
+  if "$@"; then
+    echo "ok: $name"
+  else
+    echo "FAILED: $name"
+    sed 's/^/  out: /' "$work/out" 2>/dev/null
+    sed 's/^/  err: /' "$work/err" 2>/dev/null
+    failures=$((failures + 1))
+  fi
+}
+
+for option in --help -h --version; do
+  status=0
+  "$program" "$option" >/dev/full 2>"$work/err" || status=$?
+  : >"$work/out"
+  check "$option into a full device" \
+    sh -c '[ "$1" -eq 1 ] && grep -qx "ugf2sgf-cli: cannot write to standard output" "$2"' - "$status" "$work/err"
+done
+# Japanese where the user reads it (LANGUAGE counts wherever the locale is not plain C); the fixed
+# messages of the batch stay as they are, and English is the default.
+mkdir "$work/games"
+ln -s gone.ugf "$work/games/game.ugf"
+LANG=C.UTF-8 LANGUAGE=ja "$program" --help >"$work/out" 2>"$work/err"
+check "the help in Japanese" grep -qx '使い方: ugf2sgf-cli \[-r\] \[-j N\] \[--utf8\] \[FOLDER\]' "$work/out"
+LANG=C.UTF-8 LANGUAGE=ja "$program" "$work/missing" >"$work/out" 2>"$work/err"
+check "a missing folder in Japanese" grep -qx "ugf2sgf-cli: フォルダではありません: $work/missing" "$work/err"
+LANG=C.UTF-8 LANGUAGE=ja "$program" "$work/games" >"$work/out" 2>"$work/err"
+check "the fixed message stays" grep -qx "$work/games/game.ugf: ﾌｧｲﾙ game.ugf は開けません." "$work/err"
+LANG=C.UTF-8 "$program" --help >"$work/out" 2>"$work/err"
+check "the help in English by default" grep -qx 'Usage: ugf2sgf-cli \[-r\] \[-j N\] \[--utf8\] \[FOLDER\]' "$work/out"
+LANG=C LANGUAGE=ja "$program" --help >"$work/out" 2>"$work/err"
+check "the help in English under the C locale" grep -qx 'Usage: ugf2sgf-cli \[-r\] \[-j N\] \[--utf8\] \[FOLDER\]' "$work/out"
+[ "$failures" -eq 0 ]
