@@ -34,7 +34,8 @@ work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 
 # The records: the examples under their own names, again under Japanese ones in a folder with a
-# Japanese name below them, and a record whose output has a folder in its place.
+# Japanese name below them, a record whose output has a folder in its place, and a link to a
+# folder.
 make_records() {
   local top=$1
   mkdir -p "$top/対局 二〇二〇" "$top/failing"
@@ -46,6 +47,8 @@ make_records() {
   done
   cp examples/club-ladder-game.ugf "$top/failing/読めない.ugf"
   mkdir -p "$top/failing/SGF/読めない.sgf"
+  # A link to a folder, which a tree run does not enter (wine shows it as a reparse point).
+  ln -s "対局 二〇二〇" "$top/linked"
 }
 
 failures=0
@@ -139,14 +142,18 @@ fi
 # Ctrl+C in the middle of a save (wine gives SIGINT to the console's control handler): the
 # temporary file is removed and the old output, if any, is left as it was.
 rm -rf "$work/interrupted" && mkdir -p "$work/interrupted"
-{ printf '[Header]\nPlayerB=x\n[Data]\n'; yes 'PD,B1,0' | head -n 12000000 || true; } >"$work/interrupted/large.ugf"
-(cd "$work/interrupted" && exec "$wine_run" "$windows_runner" >/dev/null 2>&1) &
+# The save of this record takes a tenth of a second or so: the process is found first, and the
+# interrupt sent as soon as the temporary file is seen.
+{ printf '[Header]\nPlayerB=x\n[Data]\n'; yes 'PD,B1,0' | head -n 24000000 || true; } >"$work/interrupted/large.ugf"
+(cd "$work/interrupted" && exec "$wine_run" "$windows_runner" --utf8 >/dev/null 2>&1) &
 runner=$!
-for _ in $(seq 1 300); do
-  ls "$work/interrupted/SGF/".ugf2sgf-*.tmp >/dev/null 2>&1 && break
-  sleep 0.1
+pid=
+for _ in $(seq 1 3000); do
+  [ -n "$pid" ] || pid=$(pgrep -f "^$windows_runner" | head -1 || true)
+  [ -n "$pid" ] && ls "$work/interrupted/SGF/".ugf2sgf-*.tmp >/dev/null 2>&1 && break
+  sleep 0.01
 done
-kill -INT "$(pgrep -f "^$windows_runner" | head -1)" 2>/dev/null || true
+[ -z "$pid" ] || kill -INT "$pid" 2>/dev/null || true
 code=0
 wait $runner || code=$?
 left=$(find "$work/interrupted/SGF" -name '.ugf2sgf-*' | wc -l)
