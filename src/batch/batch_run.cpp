@@ -49,23 +49,42 @@ std::vector<bool> outputsClaimedBefore(std::span<const BatchRecord> records)
     return claimed;
 }
 
-void convertOne(const BatchRecord& record, bool outputClaimed, OutputEncoding encoding)
+// The folders of the record being converted, kept open for the next records while they lie in
+// the same folder, as the records of a folder follow one another: one thread's, so that a run
+// holds no more than two folders open a thread.
+class FoldersInUse {
+public:
+    const RecordFolders& of(const BatchRecord& record)
+    {
+        if (!folders_ || folders_->path != record.folder) {
+            folders_.reset();
+            folders_.emplace(record.folder);
+        }
+        return *folders_;
+    }
+
+private:
+    std::optional<RecordFolders> folders_;
+};
+
+void convertOne(const BatchRecord& record, bool outputClaimed, OutputEncoding encoding, FoldersInUse& folders)
 {
     try {
         if (outputClaimed) {
             throw EFCreateError(outputNameFor(record.name));
         }
-        convertRecordFile(record, encoding);
+        convertRecordFile(record, folders.of(record), encoding);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
 }
 
 // The record's failure as an outcome; any other exception goes on.
-std::exception_ptr outcomeOf(const BatchRecord& record, bool outputClaimed, OutputEncoding encoding)
+std::exception_ptr outcomeOf(const BatchRecord& record, bool outputClaimed, OutputEncoding encoding,
+                             FoldersInUse& folders)
 {
     try {
-        convertOne(record, outputClaimed, encoding);
+        convertOne(record, outputClaimed, encoding, folders);
     } catch (const Exception&) {
         return std::current_exception();
     }
@@ -89,6 +108,7 @@ public:
     // once every worker is back.
     void work() noexcept
     {
+        FoldersInUse folders;
         for (;;) {
             const std::size_t index = next_.fetch_add(1);
             if (index >= records_.size()) {
@@ -96,7 +116,7 @@ public:
             }
             std::exception_ptr failure;
             try {
-                failure = outcomeOf(records_[index], claimed_[index], encoding_);
+                failure = outcomeOf(records_[index], claimed_[index], encoding_, folders);
             } catch (...) {
                 const std::lock_guard lock(mutex_);
                 breakOff(std::current_exception());
@@ -201,8 +221,9 @@ void runBatch(std::span<const BatchRecord> records, const BatchOptions& options,
         runInParallel(records, claimed, options, report);
         return;
     }
+    FoldersInUse folders;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::exception_ptr failure = outcomeOf(records[i], claimed[i], options.encoding);
+        const std::exception_ptr failure = outcomeOf(records[i], claimed[i], options.encoding, folders);
         if (report) {
             report(RecordOutcome{records[i], failure});
         }

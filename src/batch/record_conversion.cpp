@@ -37,11 +37,16 @@ private:
 
 void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits)
 {
+    convertRecordFile(record, RecordFolders(record.folder), encoding, limits);
+}
+
+void convertRecordFile(const BatchRecord& record, const RecordFolders& folders, OutputEncoding encoding,
+                       const RecordLimits& limits)
+{
     // Reached through their folders, the record and its output may lie deeper than a path can
     // name. The record text is made where the file's bytes were read, in room left behind them for
     // its line breaks, so that the bytes and a grown copy of them are never held at once.
-    const platform::Folder folder(record.folder);
-    auto file = platform::readWholeFile(folder, record.name, limits.textCapacity, limits.textCapacity);
+    auto file = platform::readWholeFile(folders.records, record.name, limits.textCapacity, limits.textCapacity);
     switch (file.outcome) {
     case platform::ReadOutcome::cannotOpen: throw EFOpenError(record.name, file.error);
     case platform::ReadOutcome::tooLarge: throw EInvalidOperation(file.error);
@@ -54,12 +59,11 @@ void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const
     }
     const std::string_view recordText(file.content.room().data(), *textSize);
 
-    // The SGF folder is opened once, never through a link, and the output is saved inside it:
-    // an SGF that is a link or no folder fails each record, and nothing outside is touched.
+    // The output is saved inside the SGF folder that was opened: an SGF that is a link or no
+    // folder fails each record, and nothing outside is touched.
     const std::string outputName = outputNameFor(record.name);
-    const platform::Folder outputs(folder, outputFolderName);
     std::error_code createError;
-    auto outputFile = platform::NewFile::create(outputs, outputFileNameFor(record.name), createError);
+    auto outputFile = platform::NewFile::create(folders.outputs, outputFileNameFor(record.name), createError);
     if (!outputFile) {
         throw EFCreateError(outputName, createError);
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "batch/record_names.h"
 #include "conversion/sgf_output.h"
+#include "platform/folder.h"
 
 namespace ugf2sgf {
 
@@ -23,6 +25,17 @@ struct RecordLimits {
     std::size_t outputBufferSize = SgfOutput::largestPieceSize;
 };
 
+// A record's folder and the SGF folder inside it (never reached through a link), opened once for
+// the records of that folder: the output is saved inside the folder that was opened. An SGF that
+// cannot be opened fails each save with EFCreateError.
+struct RecordFolders {
+    explicit RecordFolders(const std::string& folder) : path(folder), records(folder), outputs(records, outputFolderName) {}
+
+    std::string path;
+    platform::Folder records;
+    platform::Folder outputs;
+};
+
 // Converts one record file into its output file in the SGF folder beside it. The record is read
 // once; the SGF text is written out as it is made, through a buffer of bounded size, so that the
 // memory a record takes does not grow with its output. The old output is left exactly as it was
@@ -31,5 +44,9 @@ struct RecordLimits {
 // shows it), EFCreateError naming the output, EWriteError. A record that another program shortens
 // while it is read is converted as far as it was read.
 void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits = {});
+
+// The same with the record's folders open already: folders.path is record.folder.
+void convertRecordFile(const BatchRecord& record, const RecordFolders& folders, OutputEncoding encoding,
+                       const RecordLimits& limits = {});
 
 }  // namespace ugf2sgf
