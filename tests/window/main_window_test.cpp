@@ -622,7 +622,7 @@ private slots:
         QTest::newRow("16 x 16, a panel's") << 16;
         QTest::newRow("32 x 32, the title bar's and the task switcher's") << 32;
         QTest::newRow("48 x 48") << 48;
-        QTest::newRow("256 x 256") << 256;
+        QTest::newRow("64 x 64, the largest a window's icon is given at") << 64;
     }
 
     // The window's icon and the application's, at each size, are the theme icon's picture as
