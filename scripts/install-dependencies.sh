@@ -38,9 +38,9 @@ if [ "$level" = all ]; then
   # Debian's acorn) and its test in headless Chromium.
   packages+=(clang libclang-rt-14-dev)
   packages+=(emscripten node-acorn chromium)
-  # The Windows runner, cross-built with MinGW-w64 (its posix flavour, and GoogleTest's sources
-  # for its tests) and run under wine.
-  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64)
+  # The Windows programs, cross-built with MinGW-w64 (its posix flavour, and GoogleTest's sources
+  # for their tests) and run under wine; icotool for the program's icon, NSIS for the installer.
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 icoutils nsis unzip)
 fi
 if [ "$level" = bench ]; then
   packages+=(libbenchmark-dev)

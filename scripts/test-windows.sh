@@ -10,6 +10,15 @@ cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh all
 
+# The window's tests and the window below need a display: a virtual one of this run's own.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "test-windows: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$display_file")"
+rm -f "$display_file"
+
 cmake --preset windows -DUGF2SGF_WERROR=ON >/dev/null
 cmake --build build-windows -j2
 ctest --test-dir build-windows --output-on-failure -j2
@@ -21,17 +30,20 @@ linux_runner=$PWD/build-windows-native/src/cli/ugf2sgf-cli
 windows_runner=$PWD/build-windows/src/cli/ugf2sgf-cli.exe
 wine_run=$PWD/scripts/wine-run.sh
 export WINEPREFIX=$PWD/build-windows/wineprefix
-objdump_dlls=$(x86_64-w64-mingw32-objdump -p "$windows_runner" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
-echo "ugf2sgf-cli.exe imports: $objdump_dlls"
-for dll in $objdump_dlls; do
-  case $dll in
-    kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | shell32.dll) ;;
-    *) echo "ugf2sgf-cli.exe imports $dll, which is not Windows' own" >&2; exit 1 ;;
-  esac
+windows_window=$PWD/build-windows/src/app/ugf2sgf.exe
+for program in "$windows_runner" "$windows_window"; do
+  objdump_dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+  echo "$(basename "$program") imports: $objdump_dlls"
+  for dll in $objdump_dlls; do
+    case $dll in
+      kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | shell32.dll | gdi32.dll | comctl32.dll | ole32.dll) ;;
+      *) echo "$(basename "$program") imports $dll, which is not Windows' own" >&2; exit 1 ;;
+    esac
+  done
 done
 
 work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+trap 'chmod -R u+w "$work"; rm -rf "$work"; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
 # The records: the examples under their own names, again under Japanese ones in a folder with a
 # Japanese name below them, a record whose output has a folder in its place, and a link to a
@@ -163,8 +175,49 @@ else
   echo "Ctrl+C during a save: no temporary file left (exit code $code)"
 fi
 
+# The window as a user meets it: ugf2sgf.exe started on a folder with a Japanese name, its button
+# pressed from the keyboard, then "bye - bye"; the outputs are the Linux runner's, byte for byte,
+# and the program ends with exit code 0.
+rm -rf "$work/window" && mkdir -p "$work/window/対局" "$work/window-linux"
+cp examples/*.ugf "$work/window/対局/"
+cp examples/*.ugf "$work/window-linux/"
+"$linux_runner" "$work/window-linux" >/dev/null
+"$wine_run" "$windows_window" "$(LANG=C.UTF-8 LC_ALL=C.UTF-8 winepath -w "$work/window/対局" 2>/dev/null)" >/dev/null 2>&1 &
+window_run=$!
+find_window() {
+  for _ in $(seq 1 200); do
+    xdotool search --name "大量一括変換" 2>/dev/null | head -1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+records=$(ls examples/*.ugf | wc -l)
+window_code=none
+if window=$(find_window); then
+  xdotool key --window "$window" space
+  for _ in $(seq 1 200); do
+    [ "$(ls "$work/window/対局/SGF" 2>/dev/null | wc -l)" -eq "$records" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  xdotool key --window "$window" space
+  window_code=0
+  wait $window_run || window_code=$?
+else
+  kill $window_run 2>/dev/null || true
+fi
+if [ "$window_code" = 0 ] && diff -r "$work/window-linux/SGF" "$work/window/対局/SGF" >/dev/null; then
+  echo "same: ugf2sgf.exe on a folder, its button pressed twice (exit code 0, $records outputs)"
+else
+  echo "FAIL ugf2sgf.exe on a folder: exit code $window_code"; diff -r "$work/window-linux/SGF" "$work/window/対局/SGF" | head
+  failures=$((failures + 1))
+fi
+
 if [ $failures -gt 0 ]; then
-  echo "$failures comparisons of ugf2sgf-cli.exe with the Linux runner failed" >&2
+  echo "$failures comparisons of the .exe programs with the Linux runner failed" >&2
   exit 1
 fi
-echo "ugf2sgf-cli.exe under wine: every comparison with the Linux runner the same"
+echo "ugf2sgf-cli.exe and ugf2sgf.exe under wine: every comparison with the Linux runner the same"
+
+# The installer and the zip, tried as a user would.
+scripts/check-windows-package.sh build-windows
