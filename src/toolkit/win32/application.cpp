@@ -62,4 +62,11 @@ void TApplication::showException(std::string_view message)
                 MB_OK | MB_ICONSTOP | (owner == nullptr ? MB_TASKMODAL : 0));
 }
 
+void TApplication::showMessage(std::string_view text)
+{
+    HWND owner = GetActiveWindow();
+    MessageBoxW(owner, wideText(text).c_str(), wideText(title_).c_str(),
+                MB_OK | MB_ICONINFORMATION | (owner == nullptr ? MB_TASKMODAL : 0));
+}
+
 }  // namespace ugf2sgf::toolkit
