@@ -13,6 +13,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Paths are UTF-8 bytes here, as the program's arguments are read on every system; a narrow
+// std::filesystem path would be taken in the ANSI code page on Windows.
+fs::path pathOf(const std::string& utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8Of(const fs::path& path)
+{
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
 constexpr std::string_view programName = "ugf2sgf";
 
 constexpr const char* usage = platform::toTranslate(
@@ -45,19 +58,19 @@ WindowCall wrongCall(std::string problem)
 bool isFolder(const std::string& path)
 {
     std::error_code error;
-    return fs::is_directory(path, error);
+    return fs::is_directory(pathOf(path), error);
 }
 
 // The record a path names, or nothing when it names none.
 std::optional<BatchRecord> recordAt(const std::string& path)
 {
-    const fs::path given(path);
-    std::string name = given.filename().string();
+    const fs::path given = pathOf(path);
+    std::string name = utf8Of(given.filename());
     std::error_code error;
     if (!matchesRecordPattern(name) || name.size() > longestRecordName || !fs::is_regular_file(given, error)) {
         return std::nullopt;
     }
-    std::string folder = given.parent_path().string();
+    std::string folder = utf8Of(given.parent_path());
     return BatchRecord{folder.empty() ? std::string(".") : std::move(folder), std::move(name)};
 }
 
@@ -103,7 +116,7 @@ std::variant<WindowInputs, std::string> inputsOf(const std::vector<std::string>&
             inputs.folder = path;
         } else if (std::optional<BatchRecord> record = recordAt(path)) {
             inputs.records.push_back(std::move(*record));
-        } else if (matchesRecordPattern(fs::path(path).filename().string())) {
+        } else if (matchesRecordPattern(utf8Of(pathOf(path).filename()))) {
             return platform::withValues(platform::translated("not a UGF record: {path}"), {{"{path}", path}});
         } else {
             return platform::withValues(platform::translated("not a folder: {folder}"), {{"{folder}", path}});
