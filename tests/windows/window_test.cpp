@@ -179,6 +179,7 @@ protected:
 };
 
 struct StartUpCase {
+    const char* name;
     std::vector<std::string> files;
     std::string label;
     bool enabled;
@@ -200,9 +201,11 @@ TEST_P(WindowStartUp, ShowsTheCountAndEnablesTheButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, WindowStartUp,
-                         ::testing::Values(StartUpCase{{}, "UGF Count = 0", false},
-                                           StartUpCase{{"notes.txt", "game.sgf"}, "UGF Count = 0", false},
-                                           StartUpCase{{"a.ugf", "B.UGF", "c.Ugf", "notes.txt"}, "UGF Count = 3", true}));
+                         ::testing::Values(StartUpCase{"NoInput", {}, "UGF Count = 0", false},
+                                           StartUpCase{"OnlyOtherFiles", {"notes.txt", "game.sgf"}, "UGF Count = 0", false},
+                                           StartUpCase{"ThreeRecordsAnyLetterCase", {"a.ugf", "B.UGF", "c.Ugf", "notes.txt"},
+                                                       "UGF Count = 3", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowProgram, PressConvertsEveryRecordThenByeByeEndsTheLoop)
 {
