@@ -39,8 +39,11 @@ void removeEverythingIn(int folder)
     for (const std::string& name : names) {
         struct stat status {};
         if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)) {
-            ::fchmodat(folder, name.c_str(), status.st_mode | S_IRWXU, 0);
-            const int inside = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            // A folder that a test made unreadable is opened up first; one that cannot be is left.
+            const bool enterable =
+                ::fchmodat(folder, name.c_str(), status.st_mode | S_IRWXU, 0) == 0 || (status.st_mode & S_IRWXU) == S_IRWXU;
+            const int inside =
+                enterable ? ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
             if (inside >= 0) {
                 removeEverythingIn(inside);
                 ::close(inside);
