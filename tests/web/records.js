@@ -86,13 +86,21 @@ function nativeRun(runner, tree, utf8) {
   }
   const failures = new Map();
   const passedOver = [];
+  let afterFailure = false;
   for (const line of run.stderr.toString('utf8').split('\n').filter(Boolean)) {
+    // The system's reason for a failure follows it on a line of its own, indented.
+    if (afterFailure && line.startsWith('  ')) {
+      afterFailure = false;
+      continue;
+    }
+    afterFailure = false;
     const skipped = /^ugf2sgf-cli: passed over (.*): its name is 200 bytes or longer$/.exec(line);
     const failed = /^(.*?\.ugf): (.*)$/i.exec(line);
     if (skipped) {
       passedOver.push(skipped[1]);
     } else if (failed) {
       failures.set(failed[1], failed[2]);
+      afterFailure = true;
     } else {
       throw new Error(`an unexpected line from the runner: ${line}`);
     }
