@@ -14,31 +14,88 @@ constexpr auto npos = std::string_view::npos;
 constexpr std::size_t crowdedStarts = 16;
 constexpr std::size_t bytesPerFalseStart = 16;
 
-// For each byte, whether some key has it right before its "=".
-using KeyEnds = std::array<bool, 256>;
+// The bytes that some key has right before its "=". A key that is a bare "=", or keys with more
+// such bytes than are kept here, make every "=" a possible key end.
+class KeyEnds {
+public:
+    explicit KeyEnds(std::span<const std::string_view> keys)
+    {
+        for (const std::string_view key : keys) {
+            if (key.size() < 2) {
+                anyEquals_ = true;
+                continue;
+            }
+            const auto byte = static_cast<unsigned char>(key[key.size() - 2]);
+            if (std::find(bytes_.begin(), bytes_.begin() + count_, byte) != bytes_.begin() + count_) {
+                continue;
+            }
+            if (count_ == bytes_.size()) {
+                anyEquals_ = true;
+                continue;
+            }
+            bytes_[count_++] = byte;
+        }
+        // The unused places repeat a byte already kept, so that every place can be compared.
+        std::fill(bytes_.begin() + count_, bytes_.end(), count_ > 0 ? bytes_[0] : '=');
+    }
 
-// Where "="s crowd, a search call for each of them costs more than looking at the bytes after it.
-constexpr std::size_t nearbyBytes = 16;
+    // Whether the "=" at `at` (not the text's first byte) may end a key.
+    bool endsAt(std::string_view text, std::size_t at) const
+    {
+        return anyEquals_ || precedesEquals(static_cast<unsigned char>(text[at - 1]));
+    }
 
-// The next "=" at or after from that may end a key: one whose previous byte is some key's byte
-// before its "=". The bytes are looked at one by one while "="s come within a few bytes of each
-// other, and the search skips ahead over a longer stretch without one.
-std::size_t nextKeyEnd(std::string_view text, const KeyEnds& mayEndAKey, std::size_t from)
+    // Whether the stretch of blockSize bytes at `at` holds an "=" that may end a key; the byte
+    // before it, which must be in the text, is looked at too. Without a branch on the bytes the
+    // compiler can test many of them at once, which a byte-by-byte walk cannot: this is what keeps
+    // a text crowded with "="s as fast as any other.
+    static constexpr std::size_t blockSize = 64;
+    bool mayEndInBlock(std::string_view text, std::size_t at) const
+    {
+        const auto* block = reinterpret_cast<const unsigned char*>(text.data() + at);
+        unsigned char found = 0;
+        for (std::size_t n = 0; n < blockSize; ++n) {
+            const bool before = anyEquals_ | precedesEquals(block[n - 1]);
+            found |= static_cast<unsigned char>(before & (block[n] == '='));
+        }
+        return found != 0;
+    }
+
+private:
+    bool precedesEquals(unsigned char byte) const
+    {
+        bool found = false;
+        for (const unsigned char end : bytes_) {
+            found |= byte == end;
+        }
+        return found;
+    }
+
+    std::array<unsigned char, 8> bytes_{};
+    std::size_t count_ = 0;
+    bool anyEquals_ = false;
+};
+
+// The next "=" at or after `from` (which is past the text's first byte) that may end a key. A byte
+// search skips to the next "=", far faster than anything else where they are rare; from there a
+// whole block without a possible key end is passed at once, and only a block with one is walked
+// byte by byte.
+std::size_t nextKeyEnd(std::string_view text, const KeyEnds& keyEnds, std::size_t from)
 {
-    std::size_t lastEquals = from - 1;
-    for (std::size_t at = from; at < text.size(); ++at) {
-        if (text[at] == '=') {
-            if (mayEndAKey[static_cast<unsigned char>(text[at - 1])]) {
+    std::size_t at = from;
+    while (at < text.size()) {
+        at = text.find('=', at);
+        if (at == npos) {
+            return npos;
+        }
+        if (at + KeyEnds::blockSize <= text.size() && !keyEnds.mayEndInBlock(text, at)) {
+            at += KeyEnds::blockSize;
+            continue;
+        }
+        for (const std::size_t stretchEnd = std::min(text.size(), at + KeyEnds::blockSize); at < stretchEnd; ++at) {
+            if (text[at] == '=' && keyEnds.endsAt(text, at)) {
                 return at;
             }
-            lastEquals = at;
-        } else if (at - lastEquals > nearbyBytes) {
-            const std::size_t found = text.find('=', at);
-            if (found == npos) {
-                return npos;
-            }
-            at = found - 1;  // the loop goes on at the "=" found
-            lastEquals = at;
         }
     }
     return npos;
@@ -84,18 +141,7 @@ void findKeys(std::string_view text, std::span<const std::string_view> keys, std
     std::ranges::fill(keyAt, npos);
     // Each key ends in its "=": an "=" whose previous byte is no key's byte before its "=" ends no
     // key, and is passed over without a comparison.
-    KeyEnds mayEndAKey{};
-    bool bareEqualsIsAKey = false;
-    for (const std::string_view key : keys) {
-        if (key.size() >= 2) {
-            mayEndAKey[static_cast<unsigned char>(key[key.size() - 2])] = true;
-        } else {
-            bareEqualsIsAKey = true;
-        }
-    }
-    if (bareEqualsIsAKey) {
-        mayEndAKey.fill(true);
-    }
+    const KeyEnds keyEnds(keys);
 
     std::size_t keysLeft = keys.size();
     std::size_t equals = text.find('=');
@@ -108,7 +154,7 @@ void findKeys(std::string_view text, std::span<const std::string_view> keys, std
                 --keysLeft;
             }
         }
-        equals = nextKeyEnd(text, mayEndAKey, equals + 1);
+        equals = nextKeyEnd(text, keyEnds, equals + 1);
     }
 }
 

@@ -5,8 +5,10 @@
 #include <array>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ugf2sgf {
 namespace {
@@ -110,6 +112,30 @@ TEST(FindKeys, FindsEachKeysFirstOccurrenceAsASearchForItAloneWould)
         }
         expectSameAsSeparateSearches(text);
     }
+}
+
+TEST(FindKeys, FindsKeysAmongCrowdedEqualsAtEveryOffset)
+{
+    // Long stretches of "=" are passed a block at a time: a key is found wherever it starts
+    // against those blocks, its last byte before the "=" on either side of a block's end too.
+    const auto expectSameAsSeparateSearches = [](std::string_view text, std::span<const std::string_view> keys) {
+        std::vector<std::size_t> keyAt(keys.size());
+        findKeys(text, keys, keyAt);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            EXPECT_EQ(keyAt[k], findBytes(text, keys[k])) << keys[k] << " after " << text.find(keys[k]) << " bytes";
+        }
+    };
+    constexpr std::array<std::string_view, 2> twoKeys = {"Hdcp=", "BMemb1="};
+    // Nine keys with nine different bytes before their "=", and a key that is a bare "=".
+    constexpr std::array<std::string_view, 9> nineEnds = {"a=", "b=", "c=", "d=", "e=", "f=", "g=", "h=", "Hdcp="};
+    constexpr std::array<std::string_view, 2> bareEquals = {"=", "Hdcp="};
+    for (std::size_t filler = 0; filler < 200; ++filler) {
+        const std::string text = std::string(filler, '=') + "Hdcp=0\r\n" + std::string(filler % 70, '=') + "BMemb1=x";
+        expectSameAsSeparateSearches(text, twoKeys);
+        expectSameAsSeparateSearches(text, nineEnds);
+        expectSameAsSeparateSearches(text, bareEquals);
+    }
+    expectSameAsSeparateSearches(std::string(1000, '='), twoKeys);
 }
 
 TEST(ValueAfterKey, TakesTheBytesUpToTheNextCrLfAfterTheFirstOccurrence)
