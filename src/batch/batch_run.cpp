@@ -91,15 +91,33 @@ std::exception_ptr outcomeOf(const BatchRecord& record, bool outputClaimed, Outp
     return nullptr;
 }
 
-// The records converted by several threads at once. Each worker takes the next record not yet
-// taken and converts it whole; the outcomes are passed on in list order by whichever worker
-// fills the gap before them, one worker at a time.
+// The starts of the stretches that the workers take in turn: the records of one folder, cut to at
+// most a few stretches a worker for the whole list, so that the last one taken keeps no worker
+// waiting long. Two workers in one folder contend for its entries as they save into it, which
+// costs each of them more than the save itself; so in a tree each works in a folder of its own.
+std::vector<std::size_t> stretchStarts(std::span<const BatchRecord> records, std::size_t jobs)
+{
+    constexpr std::size_t stretchesAWorker = 8;
+    const std::size_t longest = std::max<std::size_t>(1, records.size() / (jobs * stretchesAWorker));
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (starts.empty() || records[i].folder != records[i - 1].folder || i - starts.back() == longest) {
+            starts.push_back(i);
+        }
+    }
+    starts.push_back(records.size());
+    return starts;
+}
+
+// The records converted by several threads at once. Each worker takes the next stretch not yet
+// taken and converts its records in turn; the outcomes are passed on in list order by whichever
+// worker fills the gap before them, one worker at a time.
 class ParallelRun {
 public:
-    ParallelRun(std::span<const BatchRecord> records, const std::vector<bool>& claimed, OutputEncoding encoding,
+    ParallelRun(std::span<const BatchRecord> records, const std::vector<bool>& claimed, const BatchOptions& options,
                 const OutcomeReport& report)
-        : records_(records), claimed_(claimed), encoding_(encoding), report_(report),
-          failures_(records.size()), done_(records.size())
+        : records_(records), claimed_(claimed), encoding_(options.encoding), report_(report),
+          stretchStarts_(stretchStarts(records, options.jobs)), failures_(records.size()), done_(records.size())
     {
     }
 
@@ -110,19 +128,24 @@ public:
     {
         FoldersInUse folders;
         for (;;) {
-            const std::size_t index = next_.fetch_add(1);
-            if (index >= records_.size()) {
+            const std::size_t stretch = nextStretch_.fetch_add(1);
+            if (stretch + 1 >= stretchStarts_.size()) {
                 return;
             }
-            std::exception_ptr failure;
-            try {
-                failure = outcomeOf(records_[index], claimed_[index], encoding_, folders);
-            } catch (...) {
-                const std::lock_guard lock(mutex_);
-                breakOff(std::current_exception());
-                return;
+            for (std::size_t index = stretchStarts_[stretch]; index < stretchStarts_[stretch + 1]; ++index) {
+                if (brokenOff_) {
+                    return;
+                }
+                std::exception_ptr failure;
+                try {
+                    failure = outcomeOf(records_[index], claimed_[index], encoding_, folders);
+                } catch (...) {
+                    const std::lock_guard lock(mutex_);
+                    breakOff(std::current_exception());
+                    return;
+                }
+                passOn(index, std::move(failure));
             }
-            passOn(index, std::move(failure));
         }
     }
 
@@ -159,14 +182,17 @@ private:
         if (!broken_) {
             broken_ = std::move(cause);
         }
-        next_ = records_.size();
+        nextStretch_ = stretchStarts_.size();
+        brokenOff_ = true;
     }
 
     std::span<const BatchRecord> records_;
     const std::vector<bool>& claimed_;
     OutputEncoding encoding_;
     const OutcomeReport& report_;
-    std::atomic<std::size_t> next_{0};
+    std::vector<std::size_t> stretchStarts_;
+    std::atomic<std::size_t> nextStretch_{0};
+    std::atomic<bool> brokenOff_{false};  // no record is started once it is set
     std::mutex mutex_;
     std::vector<std::exception_ptr> failures_;  // guarded by mutex_, as are the three below
     std::vector<bool> done_;
@@ -179,7 +205,7 @@ void runInParallel(std::span<const BatchRecord> records, const std::vector<bool>
 {
     std::optional<ParallelRun> run;
     try {
-        run.emplace(records, claimed, options.encoding, report);
+        run.emplace(records, claimed, options, report);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
