@@ -23,19 +23,16 @@ namespace {
 // The bare names of the outputs that the records of one folder are saved to.
 using OutputNames = std::set<std::string, std::less<>>;
 
-// Creates the folder's SGF folder unless something has its name; in one that exists, removes the
-// files that saves of these outputs left when their run was killed. The SGF folder is opened as
-// the saves open it, never through a link, so nothing outside it is removed. A folder that cannot
-// be made, or an SGF that is a link or no folder, shows as each save's EFCreateError.
-void prepareOutputFolder(std::string_view folder, const OutputNames& outputNames)
+// Removes the files that saves of these outputs left in the folder's SGF folder when their run was
+// killed. The SGF folder is opened as the saves open it, never through a link, so nothing outside
+// it is removed; one that is missing is made by the first save in it.
+void removeLeftoversOf(std::string_view folder, const OutputNames& outputNames)
 {
     const platform::Folder parent{std::string(folder)};
     const platform::Folder outputs(parent, outputFolderName);
-    if (!outputs.opened()) {
-        parent.createFolder(outputFolderName);
-        return;
+    if (outputs.opened()) {
+        platform::removeLeftoverSaves(outputs, [&outputNames](std::string_view name) { return outputNames.contains(name); });
     }
-    platform::removeLeftoverSaves(outputs, [&outputNames](std::string_view name) { return outputNames.contains(name); });
 }
 
 // The records whose output another record earlier in the list already claims.
@@ -237,7 +234,7 @@ void runBatch(std::span<const BatchRecord> records, const BatchOptions& options,
             folders[record.folder].insert(outputFileNameFor(record.name));
         }
         for (const auto& [folder, outputNames] : folders) {
-            prepareOutputFolder(folder, outputNames);
+            removeLeftoversOf(folder, outputNames);
         }
         claimed = outputsClaimedBefore(records);
     } catch (const std::bad_alloc&) {

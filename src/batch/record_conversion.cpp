@@ -35,6 +35,17 @@ private:
 
 }  // namespace
 
+RecordFolders::RecordFolders(const std::string& folder)
+    : path(folder), records(folder), outputs(records, outputFolderName)
+{
+    if (!outputs.opened() && records.opened()) {
+        outputsNotMade = records.createFolder(outputFolderName);
+        if (!outputsNotMade) {
+            outputs = platform::Folder(records, outputFolderName);
+        }
+    }
+}
+
 void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits)
 {
     convertRecordFile(record, RecordFolders(record.folder), encoding, limits);
@@ -65,7 +76,7 @@ void convertRecordFile(const BatchRecord& record, const RecordFolders& folders, 
     std::error_code createError;
     auto outputFile = platform::NewFile::create(folders.outputs, outputFileNameFor(record.name), createError);
     if (!outputFile) {
-        throw EFCreateError(outputName, createError);
+        throw EFCreateError(outputName, folders.outputsNotMade ? folders.outputsNotMade : createError);
     }
     // The SGF text goes from the conversion through the output buffer to the file's sink, for
     // UTF-8 through the stage that transcodes it on the way.

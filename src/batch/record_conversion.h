@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <system_error>
 
 #include "batch/record_names.h"
 #include "conversion/sgf_output.h"
@@ -26,14 +27,18 @@ struct RecordLimits {
 };
 
 // A record's folder and the SGF folder inside it (never reached through a link), opened once for
-// the records of that folder: the output is saved inside the folder that was opened. An SGF that
-// cannot be opened fails each save with EFCreateError.
+// the records of that folder: the output is saved inside the folder that was opened. An SGF
+// folder that is missing is made; one that cannot be made or opened fails each save with
+// EFCreateError.
 struct RecordFolders {
-    explicit RecordFolders(const std::string& folder) : path(folder), records(folder), outputs(records, outputFolderName) {}
+    explicit RecordFolders(const std::string& folder);
 
     std::string path;
     platform::Folder records;
     platform::Folder outputs;
+    // Why the SGF folder could not be made, where it was missing: the reason each save gives,
+    // since opening it says only that it is missing.
+    std::error_code outputsNotMade;
 };
 
 // Converts one record file into its output file in the SGF folder beside it. The record is read

@@ -31,9 +31,10 @@ public:
     // Why it could not be opened, as the system said; nothing while it is open.
     std::error_code error() const { return error_; }
 
-    // Makes the folder `name` inside this one, unless something has that name already; whether
-    // it worked shows when it is opened.
-    void createFolder(std::string_view name) const;
+    // Makes the folder `name` inside this one, unless something has that name already (which
+    // gives no error: whether it is a folder shows when it is opened). The error is why it could
+    // not be made, as the system said.
+    std::error_code createFolder(std::string_view name) const;
 
     // The system's handle, for the platform's implementations alone.
     class Native;

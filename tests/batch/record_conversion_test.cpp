@@ -135,9 +135,13 @@ TEST(ConvertRecordFile, FailsToCreateAReadOnlyOrFolderlessOutputAndLeavesItAsItW
 {
     testing::TemporaryFolder folder;
     testing::writeFile("game.ugf", "Place=Hall\r\n");
-    EXPECT_EQ(failureOf<EFCreateError>("game.ugf"), "ﾌｧｲﾙ ./SGF/game.sgf を作成できません");  // no SGF folder
+    testing::writeFile("SGF", "a file in the SGF folder's place");
+    EXPECT_EQ(failureOf<EFCreateError>("game.ugf"), "ﾌｧｲﾙ ./SGF/game.sgf を作成できません");
+    EXPECT_EQ(testing::readFile("SGF"), "a file in the SGF folder's place");
 
-    fs::create_directory("SGF");
+    fs::remove("SGF");
+    convertRecordFile({".", "game.ugf"}, OutputEncoding::codePage932);  // a missing SGF folder is made
+    EXPECT_EQ(testing::readFile("SGF/game.sgf"), "(;GM[1]FF[1]SZ[19]\r\nPC[Hall]\r\n)");
     testing::writeFile("SGF/game.sgf", "old");
     fs::permissions("SGF/game.sgf", fs::perms::owner_read);
     EXPECT_EQ(failureOf<EFCreateError>("game.ugf"), "ﾌｧｲﾙ ./SGF/game.sgf を作成できません");

@@ -720,6 +720,18 @@ std::vector<FaultCase> faultCases()
             expectPlainOutput("SGF/old.sgf", 0664, smallRecordSgf);
         },
     });
+    // A record's folder where the SGF folder cannot be made: each record says why.
+    cases.push_back({
+        .name = "RecordFolderNotWritable",
+        .arrange = [] {
+            writeFile("game.ugf", smallRecord);
+            fs::permissions(".", static_cast<fs::perms>(0555));
+        },
+        .exitCode = 1,
+        .out = oneRecordCounted,
+        .err = cannotCreateGameSgf + permissionDenied,
+        .asOrdinaryUser = true,
+    });
     cases.push_back({
         .name = "OutputFolderNotWritable",
         .arrange = [] {

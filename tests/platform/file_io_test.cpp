@@ -453,15 +453,19 @@ TEST(Folders, CreateFolderMakesAFolderThatOpens)
     testing::TemporaryFolder folder;
     const Folder here("");
     EXPECT_FALSE(folderExists("SGF"));
-    here.createFolder("SGF");
+    EXPECT_FALSE(here.createFolder("SGF"));
     EXPECT_TRUE(folderExists("SGF"));
-    here.createFolder("SGF");  // an existing folder stays as it is
+    EXPECT_FALSE(here.createFolder("SGF"));  // an existing folder stays as it is
     EXPECT_TRUE(Folder(here, "SGF").opened());
 
     testing::writeFile("plain", "");
-    here.createFolder("plain");
+    EXPECT_FALSE(here.createFolder("plain"));  // what has the name shows when it is opened
     EXPECT_FALSE(folderExists("plain"));
     EXPECT_FALSE(Folder(here, "plain").opened());
+
+    // Inside a folder that is not there, nothing is made, and why is said.
+    const Folder missing(here, "missing");
+    EXPECT_EQ(missing.createFolder("SGF"), std::errc::no_such_file_or_directory);
 }
 
 // Inside its parent a folder is never reached through a link; by its path, as a user names it,

@@ -93,11 +93,15 @@ Folder::Folder(Folder&&) noexcept = default;
 Folder& Folder::operator=(Folder&&) noexcept = default;
 Folder::~Folder() = default;
 
-void Folder::createFolder(std::string_view name) const
+std::error_code Folder::createFolder(std::string_view name) const
 {
-    if (opened()) {
-        ::mkdirat(descriptorOf(*this), std::string(name).c_str(), 0777);
+    if (!opened()) {
+        return error_;
     }
+    if (::mkdirat(descriptorOf(*this), std::string(name).c_str(), 0777) != 0 && errno != EEXIST) {
+        return {errno, std::system_category()};
+    }
+    return {};
 }
 
 }  // namespace ugf2sgf::platform

@@ -67,14 +67,19 @@ Folder::Folder(Folder&&) noexcept = default;
 Folder& Folder::operator=(Folder&&) noexcept = default;
 Folder::~Folder() = default;
 
-void Folder::createFolder(std::string_view name) const
+std::error_code Folder::createFolder(std::string_view name) const
 {
     if (!opened()) {
-        return;
+        return error_;
     }
-    if (const auto widePath = systemPath(pathInside(*this, name))) {
-        ::CreateDirectoryW(widePath->c_str(), nullptr);
+    const auto widePath = systemPath(pathInside(*this, name));
+    if (!widePath) {
+        return std::make_error_code(std::errc::invalid_argument);
     }
+    if (!::CreateDirectoryW(widePath->c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        return {static_cast<int>(::GetLastError()), std::system_category()};
+    }
+    return {};
 }
 
 }  // namespace ugf2sgf::platform
