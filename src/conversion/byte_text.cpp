@@ -53,9 +53,10 @@ public:
     bool mayEndInBlock(std::string_view text, std::size_t at) const
     {
         const auto* block = reinterpret_cast<const unsigned char*>(text.data() + at);
+        const auto* previous = reinterpret_cast<const unsigned char*>(text.data() + at - 1);
         unsigned char found = 0;
         for (std::size_t n = 0; n < blockSize; ++n) {
-            const bool before = anyEquals_ | precedesEquals(block[n - 1]);
+            const bool before = anyEquals_ | precedesEquals(previous[n]);
             found |= static_cast<unsigned char>(before & (block[n] == '='));
         }
         return found != 0;
