@@ -31,21 +31,6 @@ void preferHugePages(char* bytes, std::size_t size)
 
 }  // namespace
 
-FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit);
-
-FileRead readWholeFile(const std::string& path, std::size_t sizeLimit, std::size_t roomLimit)
-{
-    return readWholeFileIn(nullptr, path, sizeLimit, roomLimit);
-}
-
-FileRead readWholeFile(const Folder& folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
-{
-    if (!folder.opened()) {
-        return {ReadOutcome::cannotOpen, {}, folder.error()};
-    }
-    return readWholeFileIn(&folder, name, sizeLimit, roomLimit);
-}
-
 FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
 {
     // O_NONBLOCK: a FIFO put in a record's place must not hang the batch on its open.

@@ -18,21 +18,6 @@ constexpr std::size_t largestRead = std::size_t{1} << 30;
 
 }  // namespace
 
-FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit);
-
-FileRead readWholeFile(const std::string& path, std::size_t sizeLimit, std::size_t roomLimit)
-{
-    return readWholeFileIn(nullptr, path, sizeLimit, roomLimit);
-}
-
-FileRead readWholeFile(const Folder& folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
-{
-    if (!folder.opened()) {
-        return {ReadOutcome::cannotOpen, {}, folder.error()};
-    }
-    return readWholeFileIn(&folder, name, sizeLimit, roomLimit);
-}
-
 // On Windows an open folder is its path: the file is reached by the path and its name.
 FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
 {
