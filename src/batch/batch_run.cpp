@@ -179,7 +179,6 @@ private:
         if (!broken_) {
             broken_ = std::move(cause);
         }
-        nextStretch_ = stretchStarts_.size();
         brokenOff_ = true;
     }
 
@@ -189,7 +188,7 @@ private:
     const OutcomeReport& report_;
     std::vector<std::size_t> stretchStarts_;
     std::atomic<std::size_t> nextStretch_{0};
-    std::atomic<bool> brokenOff_{false};  // no record is started once it is set
+    std::atomic<bool> brokenOff_{false};  // no record is started once it is set, in any stretch
     std::mutex mutex_;
     std::vector<std::exception_ptr> failures_;  // guarded by mutex_, as are the three below
     std::vector<bool> done_;

@@ -20,23 +20,25 @@ class KeyEnds {
 public:
     explicit KeyEnds(std::span<const std::string_view> keys)
     {
+        std::size_t count = 0;
         for (const std::string_view key : keys) {
             if (key.size() < 2) {
                 anyEquals_ = true;
                 continue;
             }
             const auto byte = static_cast<unsigned char>(key[key.size() - 2]);
-            if (std::find(bytes_.begin(), bytes_.begin() + count_, byte) != bytes_.begin() + count_) {
+            const auto kept = bytes_.begin() + static_cast<std::ptrdiff_t>(count);
+            if (std::find(bytes_.begin(), kept, byte) != kept) {
                 continue;
             }
-            if (count_ == bytes_.size()) {
+            if (count == bytes_.size()) {
                 anyEquals_ = true;
                 continue;
             }
-            bytes_[count_++] = byte;
+            bytes_[count++] = byte;
         }
         // The unused places repeat a byte already kept, so that every place can be compared.
-        std::fill(bytes_.begin() + count_, bytes_.end(), count_ > 0 ? bytes_[0] : '=');
+        std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(count), bytes_.end(), count > 0 ? bytes_[0] : '=');
     }
 
     // Whether the "=" at `at` (not the text's first byte) may end a key.
@@ -73,7 +75,6 @@ private:
     }
 
     std::array<unsigned char, 8> bytes_{};
-    std::size_t count_ = 0;
     bool anyEquals_ = false;
 };
 

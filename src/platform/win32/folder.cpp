@@ -76,10 +76,14 @@ std::error_code Folder::createFolder(std::string_view name) const
     if (!widePath) {
         return std::make_error_code(std::errc::invalid_argument);
     }
-    if (!::CreateDirectoryW(widePath->c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-        return {static_cast<int>(::GetLastError()), std::system_category()};
+    if (::CreateDirectoryW(widePath->c_str(), nullptr)) {
+        return {};
     }
-    return {};
+    const DWORD reason = ::GetLastError();
+    if (reason == ERROR_ALREADY_EXISTS) {
+        return {};
+    }
+    return {static_cast<int>(reason), std::system_category()};
 }
 
 }  // namespace ugf2sgf::platform
