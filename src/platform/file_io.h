@@ -18,7 +18,7 @@ enum class WriteOutcome { written, cannotCreate, shortWrite };
 // folder lies. Until commit() it has no name (an unnamed file in the folder, linked in through
 // /proc/self/fd) and the old file is untouched; one destroyed before its commit, or a process
 // killed before it, leaves nothing behind. Where the file system has no unnamed files, or /proc
-// is not mounted, it is a hidden file beside it (".NAME.XXXXXX"), held locked while it lives.
+// is not mounted, it is a hidden file beside it (".NAME.ugf2sgf-XXXXXX.tmp"), held locked while it lives.
 // Such a hidden name is removed when the process is ended by SIGINT, SIGTERM or SIGHUP once the
 // program has taken them over (termination.h); one that SIGKILL leaves is removed by a later run
 // (leftover_saves.h). Every file it makes, names or removes is reached relative to the folder,

@@ -4,7 +4,8 @@
 #include <string_view>
 
 // What a save ended by SIGKILL (or a power cut) can leave: its file under a hidden name
-// ".NAME.XXXXXX" beside its output NAME (see file_io.h).
+// ".NAME.ugf2sgf-XXXXXX.tmp" beside its output NAME (see file_io.h). A file of any other name is
+// never removed: other programs' temporary files (rsync's ".NAME.XXXXXX") and the user's stay.
 namespace ugf2sgf::platform {
 
 class Folder;

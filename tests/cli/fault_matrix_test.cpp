@@ -664,7 +664,7 @@ std::vector<FaultCase> faultCases()
             writeFile("game.ugf", smallRecord);
             fs::create_directory("elsewhere");
             writeFile("elsewhere/game.sgf", "another folder's file\n");
-            writeFile("elsewhere/.game.sgf.Kd83Jq", "another folder's hidden file\n");
+            writeFile("elsewhere/.game.sgf.ugf2sgf-Kd83Jq.tmp", "another folder's hidden file\n");
             fs::create_directory_symlink("elsewhere", "SGF");
         },
         .exitCode = 1,
@@ -678,7 +678,7 @@ std::vector<FaultCase> faultCases()
             writeFile("b.ugf", smallRecord);
             fs::create_directories("games/elsewhere");
             writeFile("games/elsewhere/a.sgf", "another folder's file\n");
-            writeFile("games/elsewhere/.b.sgf.x0Y9zA", "another folder's hidden file\n");
+            writeFile("games/elsewhere/.b.sgf.ugf2sgf-x0Y9zA.tmp", "another folder's hidden file\n");
             fs::create_directory_symlink("games/elsewhere", "SGF");
             writeFile("games/c.ugf", smallRecord);
         },
@@ -871,13 +871,17 @@ std::vector<FaultCase> faultCases()
     const auto leftoversOfKilledSaves = [] {
         writeFile("game.ugf", smallRecord);
         outputFolderWithOldOutput("game.sgf");
-        leaveAsAKilledSave("SGF/.game.sgf.Kd83Jq", "(;GM[1]FF[1]SZ[19]\r\n;B[");
-        writeFile("SGF/.game.sgf.x0Y9zA", "");
-        writeFile("SGF/.other.sgf.Kd83Jq", "(;GM[1]");
+        leaveAsAKilledSave("SGF/.game.sgf.ugf2sgf-Kd83Jq.tmp", "(;GM[1]FF[1]SZ[19]\r\n;B[");
+        writeFile("SGF/.game.sgf.ugf2sgf-x0Y9zA.tmp", "");
+        writeFile("SGF/.other.sgf.ugf2sgf-Kd83Jq.tmp", "(;GM[1]");
         writeFile("SGF/.notes.txt.Kd83Jq", "the user's own hidden file\n");
+        // Named like another program's temporary file of the output (rsync's), or the user's
+        // backup of it: not ours, whatever the name.
+        writeFile("SGF/.game.sgf.abc123", "rsync's file on its way\n");
+        writeFile("SGF/.game.sgf.backup", "the user's backup\n");
         fs::create_directories("games/2020/SGF");
         writeFile("games/2020/a.ugf", smallRecord);
-        writeFile("games/2020/SGF/.a.sgf.Pq7Rs1", "(;GM[1]FF[1]SZ[19]\r\nPC[Hall]\r\n;B[pd];W[dp])");
+        writeFile("games/2020/SGF/.a.sgf.ugf2sgf-Pq7Rs1.tmp", "(;GM[1]FF[1]SZ[19]\r\nPC[Hall]\r\n;B[pd];W[dp])");
     };
     cases.push_back({
         .name = "LeftoversOfSavesKilledInAnEarlierRun",
@@ -886,7 +890,7 @@ std::vector<FaultCase> faultCases()
         .out = "UGF Count = 2\nUGF ==> SGF: 2 converted, 0 failed, 0 passed over\n",
         .newOutputs = {"games/2020/SGF/a.sgf"},
         .replacedOutputs = {"SGF/game.sgf"},
-        .removedLeftovers = {"SGF/.game.sgf.Kd83Jq", "SGF/.game.sgf.x0Y9zA", "games/2020/SGF/.a.sgf.Pq7Rs1"},
+        .removedLeftovers = {"SGF/.game.sgf.ugf2sgf-Kd83Jq.tmp", "SGF/.game.sgf.ugf2sgf-x0Y9zA.tmp", "games/2020/SGF/.a.sgf.ugf2sgf-Pq7Rs1.tmp"},
         .verify = [] { EXPECT_EQ(readFile("SGF/game.sgf"), smallRecordSgf); },
     });
     cases.push_back({
@@ -894,7 +898,7 @@ std::vector<FaultCase> faultCases()
         .arrange = leftoversOfKilledSaves,
         .out = oneRecordConverted,
         .replacedOutputs = {"SGF/game.sgf"},
-        .removedLeftovers = {"SGF/.game.sgf.Kd83Jq", "SGF/.game.sgf.x0Y9zA"},
+        .removedLeftovers = {"SGF/.game.sgf.ugf2sgf-Kd83Jq.tmp", "SGF/.game.sgf.ugf2sgf-x0Y9zA.tmp"},
     });
     // The same name held by a run still at work (here the test itself) is that run's save: it stays.
     cases.push_back({
@@ -904,8 +908,8 @@ std::vector<FaultCase> faultCases()
         .out = "UGF Count = 2\nUGF ==> SGF: 2 converted, 0 failed, 0 passed over\n",
         .newOutputs = {"games/2020/SGF/a.sgf"},
         .replacedOutputs = {"SGF/game.sgf"},
-        .removedLeftovers = {"SGF/.game.sgf.x0Y9zA", "games/2020/SGF/.a.sgf.Pq7Rs1"},
-        .heldByALiveRun = {"SGF/.game.sgf.Kd83Jq"},
+        .removedLeftovers = {"SGF/.game.sgf.ugf2sgf-x0Y9zA.tmp", "games/2020/SGF/.a.sgf.ugf2sgf-Pq7Rs1.tmp"},
+        .heldByALiveRun = {"SGF/.game.sgf.ugf2sgf-Kd83Jq.tmp"},
     });
 
     FaultCase random{
@@ -1087,7 +1091,7 @@ TEST_P(SaveKilled, LeavesNoFileButFinishedOutputs)
             // output under a hidden name and renames it over the old one, so a kill between those
             // two calls leaves that hidden name, holding the whole new output, and nothing else.
             std::erase_if(after, [](const auto& entry) {
-                const bool hiddenFinishedOutput = entry.first.starts_with("SGF/.large.sgf.")
+                const bool hiddenFinishedOutput = entry.first.starts_with("SGF/.large.sgf.ugf2sgf-")
                     && readFile(entry.first) == convertRecord(largeRecord());
                 return hiddenFinishedOutput;
             });

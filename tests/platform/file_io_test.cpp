@@ -538,7 +538,8 @@ TEST(Folders, ReachesAFolderDeeperThanAPathCanNameToReadAndSave)
 }
 
 // What saves killed earlier left: only a file under the hidden name of one of the outputs, of
-// the process's own user and held by no one, is removed; anything else in the folder stays.
+// the process's own user and held by no one, is removed; anything else in the folder stays, the
+// temporary files of other programs named after an output among them.
 TEST(LeftoverSaves, RemovesOnlyUnheldHiddenFilesOfTheOutputs)
 {
     testing::TemporaryFolder folder;
@@ -551,19 +552,26 @@ TEST(LeftoverSaves, RemovesOnlyUnheldHiddenFilesOfTheOutputs)
         bool removed;
     };
     std::vector<Case> cases{
-        {".game.sgf.Ab12Cd", plainFile, true},
-        {".a.sgf.000000", plainFile, true},
-        {".other.sgf.Ab12Cd", plainFile, false},  // no output of this run
-        {".game.sgf.Ab12C", plainFile, false},
-        {".game.sgf.Ab12C!", plainFile, false},
-        {".game.sgf.Ab12Cde", plainFile, false},
-        {".game.sgfxAb12Cd", plainFile, false},
-        {"game.sgf.Ab12Cd", plainFile, false},
-        {".game.sgf.Link00", [](const std::string& path) { fs::create_symlink("../outside", path); }, false},
-        {".game.sgf.Fold00", [](const std::string& path) { fs::create_directory(path); }, false},
-        {".game.sgf.Fifo00", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, false},
+        {".game.sgf.ugf2sgf-Ab12Cd.tmp", plainFile, true},
+        {".a.sgf.ugf2sgf-000000.tmp", plainFile, true},
+        {".other.sgf.ugf2sgf-Ab12Cd.tmp", plainFile, false},  // no output of this run
+        {".game.sgf.ugf2sgf-Ab12C.tmp", plainFile, false},
+        {".game.sgf.ugf2sgf-Ab12C!.tmp", plainFile, false},
+        {".game.sgf.ugf2sgf-Ab12Cde.tmp", plainFile, false},
+        {".game.sgf.ugf2sgf-Ab12Cd", plainFile, false},
+        {".game.sgf.ugf2sgf-Ab12Cd.tmp~", plainFile, false},
+        {".game.sgfugf2sgf-Ab12Cd.tmp", plainFile, false},
+        {"game.sgf.ugf2sgf-Ab12Cd.tmp", plainFile, false},
+        // Other programs' temporary files and the user's backups beside an output.
+        {".game.sgf.abc123", plainFile, false},  // rsync's
+        {".game.sgf.backup", plainFile, false},
+        {".game.sgf.202612", plainFile, false},
+        {".game.sgf.Ab12Cd", plainFile, false},
+        {".game.sgf.ugf2sgf-Link00.tmp", [](const std::string& path) { fs::create_symlink("../outside", path); }, false},
+        {".game.sgf.ugf2sgf-Fold00.tmp", [](const std::string& path) { fs::create_directory(path); }, false},
+        {".game.sgf.ugf2sgf-Fifo00.tmp", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, false},
         // Held as a save of a live run holds its file: through a descriptor of its own.
-        {".game.sgf.Held00",
+        {".game.sgf.ugf2sgf-Held00.tmp",
          [&heldFile](const std::string& path) {
              testing::writeFile(path, "held");
              heldFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -572,7 +580,7 @@ TEST(LeftoverSaves, RemovesOnlyUnheldHiddenFilesOfTheOutputs)
          false},
     };
     if (::geteuid() == 0) {
-        cases.push_back({".game.sgf.Other0",
+        cases.push_back({".game.sgf.ugf2sgf-Other0.tmp",
                          [](const std::string& path) {
                              testing::writeFile(path, "another user's");
                              ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
@@ -590,6 +598,32 @@ TEST(LeftoverSaves, RemovesOnlyUnheldHiddenFilesOfTheOutputs)
     }
     EXPECT_EQ(testing::readFile("outside"), "outside");
     ::close(heldFile);
+}
+
+// A process killed while its save's hidden file lives leaves that file, under the name saves
+// really make: the next removal of leftovers takes it, and only it.
+TEST(LeftoverSaves, RemovesTheHiddenFileOfAKilledProcess)
+{
+    testing::TemporaryFolder folder;
+    testing::writeFile("game.sgf", "old");
+    testing::writeFile(".game.sgf.abc123", "rsync's");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        actAsWithoutUnnamedFiles(true);
+        SaveTo save("game.sgf");
+        const bool written = save.file && save.file->write("half");
+        ::_exit(written ? 0 : 1);  // no destructor runs, as under SIGKILL
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(entriesIn("."), 3u);
+
+    removeLeftoverSaves(Folder(""), [](std::string_view name) { return name == "game.sgf"; });
+    EXPECT_EQ(entriesIn("."), 2u);
+    EXPECT_EQ(testing::readFile("game.sgf"), "old");
+    EXPECT_EQ(testing::readFile(".game.sgf.abc123"), "rsync's");
 }
 
 // The hidden file of a save under way in this very process is held as well.

@@ -32,6 +32,10 @@ constexpr std::array<int, 3> terminationSignals{SIGINT, SIGTERM, SIGHUP};
 constexpr int hiddenNameAttempts = 100;
 constexpr std::string_view nameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t randomPartSize = 6;
+// The hidden name's own marks, which no other program's temporary files carry (rsync, editors and
+// downloaders use ".NAME.XXXXXX" and the like): a later run removes nothing else.
+constexpr std::string_view markBeforeRandomPart = ".ugf2sgf-";
+constexpr std::string_view markAfterRandomPart = ".tmp";
 
 // The lock over hidden names and the list of them: plain C objects that need no destructor, so
 // that the watcher may still take the lock while the process exits.
@@ -91,7 +95,7 @@ std::uint64_t randomSeed()
     return seed;
 }
 
-// ".TARGET.XXXXXX", X being letters and digits drawn at random.
+// ".TARGET.ugf2sgf-XXXXXX.tmp", X being letters and digits drawn at random.
 std::string hiddenNameFor(const std::string& target)
 {
     thread_local std::mt19937_64 random(randomSeed());
@@ -99,22 +103,28 @@ std::string hiddenNameFor(const std::string& target)
     // (a false -Wrestrict).
     std::string hiddenName = ".";
     hiddenName += target;
-    hiddenName += '.';
+    hiddenName += markBeforeRandomPart;
     std::uniform_int_distribution<std::size_t> pick(0, nameCharacters.size() - 1);
     for (std::size_t n = 0; n < randomPartSize; ++n) {
         hiddenName += nameCharacters[pick(random)];
     }
+    hiddenName += markAfterRandomPart;
     return hiddenName;
 }
 
 // The target whose hidden name this is, or nothing for a name of any other form.
 std::optional<std::string_view> targetOfHiddenName(std::string_view name)
 {
-    if (name.size() < 2 + 1 + randomPartSize || !name.starts_with('.') || name[name.size() - randomPartSize - 1] != '.'
-        || name.substr(name.size() - randomPartSize).find_first_not_of(nameCharacters) != std::string_view::npos) {
+    constexpr std::size_t suffixSize = markBeforeRandomPart.size() + randomPartSize + markAfterRandomPart.size();
+    if (name.size() < 2 + suffixSize || !name.starts_with('.') || !name.ends_with(markAfterRandomPart)) {
         return std::nullopt;
     }
-    return name.substr(1, name.size() - randomPartSize - 2);
+    const std::string_view suffix = name.substr(name.size() - suffixSize);
+    if (!suffix.starts_with(markBeforeRandomPart)
+        || suffix.substr(markBeforeRandomPart.size(), randomPartSize).find_first_not_of(nameCharacters) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return name.substr(1, name.size() - suffixSize - 1);
 }
 
 // Takes the file's lock, waiting for another holder to let it go.

@@ -7,8 +7,8 @@
 
 namespace ugf2sgf::platform {
 
-// A save's file under a hidden name ".NAME.XXXXXX" beside its target NAME, X being letters and
-// digits drawn at random: the file of a save where the file system has no unnamed files, or a
+// A save's file under a hidden name ".NAME.ugf2sgf-XXXXXX.tmp" beside its target NAME, X being
+// letters and digits drawn at random: the file of a save where the file system has no unnamed files, or a
 // finished unnamed file on its way over an old target (Linux links no file over a name).
 //
 // Such a name is made, renamed and removed under the shared side of one lock of the process,
