@@ -8,7 +8,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(reaches_conversion conversion)
-set(reaches_platform platform conversion)
+set(reaches_platform platform)
 set(reaches_batch batch conversion platform)
 set(reaches_cli cli batch platform)
 set(reaches_toolkit toolkit)

@@ -6,7 +6,7 @@
 
 #include "conversion/convert_record.h"
 #include "conversion/sgf_output.h"
-#include "platform/code_page_932_to_utf8.h"
+#include "conversion/code_page_932_to_utf8_table.h"
 
 namespace ugf2sgf {
 
@@ -23,7 +23,7 @@ public:
 
 private:
     std::size_t openingLeft_ = sgfOpening.size();
-    platform::CodePage932ToUtf8 transcoder_;
+    CodePage932ToUtf8Table transcoder_;
 };
 
 // The UTF-8 output as a stage on the SGF text's way to its file: each piece of the default text

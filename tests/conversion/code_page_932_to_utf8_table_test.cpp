@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/code_page_932_to_utf8.h"
+#include "support/system_code_page_932.h"
 
-// The table against the C library's CP932 conversion as the native UTF-8 output uses it: every
-// text of one and two bytes, and long texts cut into pieces anywhere.
+// The table against the system's own conversion (the C library's CP932 conversion; on Windows,
+// MultiByteToWideChar): every text of one and two bytes, and long texts cut into pieces anywhere.
 namespace ugf2sgf {
 namespace {
 
@@ -27,13 +27,11 @@ std::string byTable(const std::vector<std::string_view>& pieces)
 
 std::string bySystem(const std::vector<std::string_view>& pieces)
 {
-    platform::CodePage932ToUtf8 transcoder;
-    std::string utf8;
+    std::string whole;
     for (const std::string_view piece : pieces) {
-        transcoder.transcode(piece, utf8);
+        whole += piece;
     }
-    transcoder.finish(utf8);
-    return utf8;
+    return testing::systemCodePage932ToUtf8(whole);
 }
 
 std::string hexOf(std::string_view bytes)

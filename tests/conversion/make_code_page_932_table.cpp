@@ -1,5 +1,5 @@
 // Writes the tables of conversion/code_page_932_to_utf8_table.cpp from the C library's CP932
-// conversion, as the native UTF-8 output uses it:
+// conversion:
 //   make_code_page_932_table SOURCE_FOLDER/src/conversion
 #include <cstdio>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "conversion/code_page_932.h"
-#include "platform/code_page_932_to_utf8.h"
+#include "support/system_code_page_932.h"
 
 namespace {
 
@@ -17,10 +17,7 @@ constexpr char32_t undefined = 0xFFFD;
 // The one character that the system's transcoder gives the bytes, or U+FFFD.
 char32_t characterOf(std::string_view bytes)
 {
-    ugf2sgf::platform::CodePage932ToUtf8 transcoder;
-    std::string utf8;
-    transcoder.transcode(bytes, utf8);
-    transcoder.finish(utf8);
+    const std::string utf8 = ugf2sgf::testing::systemCodePage932ToUtf8(bytes);
     const auto byte = [&](std::size_t n) { return static_cast<char32_t>(static_cast<unsigned char>(utf8[n])); };
     if (utf8.size() == 1 && byte(0) < 0x80) {
         return byte(0);

@@ -4,7 +4,7 @@
 #include "conversion/convert_record.h"
 #include "conversion/game_information_oracle.h"
 #include "conversion/move_list_oracle.h"
-#include "platform/code_page_932_to_utf8.h"
+#include "conversion/code_page_932_to_utf8_table.h"
 #include "sgf_tokens.h"
 #include "support/utf8_text.h"
 
@@ -102,7 +102,7 @@ std::string utf8OutputFault(const std::string& sgfText, const std::vector<SgfNod
     }
     std::vector<SgfNode> expected = nodes;
     // Each value on its own: finish ends one and starts the next afresh.
-    platform::CodePage932ToUtf8 transcoder;
+    CodePage932ToUtf8Table transcoder;
     for (SgfNode& node : expected) {
         for (SgfProperty& property : node) {
             for (std::string& value : property.values) {

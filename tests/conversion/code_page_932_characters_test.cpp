@@ -1,4 +1,4 @@
-#include "platform/code_page_932_to_utf8.h"
+#include "conversion/code_page_932_to_utf8_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 
 #include "support/utf8_text.h"
 
-namespace ugf2sgf::platform {
+// The cutting of code page 932 text into characters, and the characters that matter in records.
+namespace ugf2sgf {
 namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -18,7 +19,7 @@ constexpr std::string_view replacement = "\xEF\xBF\xBD";  // U+FFFD
 // The whole text in one piece, then finish.
 std::string transcoded(std::string_view text)
 {
-    CodePage932ToUtf8 transcoder;
+    CodePage932ToUtf8Table transcoder;
     std::string utf8;
     transcoder.transcode(text, utf8);
     transcoder.finish(utf8);
@@ -28,7 +29,7 @@ std::string transcoded(std::string_view text)
 // The text in the pieces given, then finish.
 std::string transcodedInPieces(const std::vector<std::string_view>& pieces)
 {
-    CodePage932ToUtf8 transcoder;
+    CodePage932ToUtf8Table transcoder;
     std::string utf8;
     for (const std::string_view piece : pieces) {
         transcoder.transcode(piece, utf8);
@@ -69,7 +70,7 @@ const std::vector<CharacterCase> characterCases = {
     {"KanjiAndKanaAmongAscii", "PB[\x8E\x52\x93\x63\x91\xBE\x98\x59 9\x92\x69]", "PB[山田太郎 9段]"},
     {"HalfWidthKatakana", "\xA1\xB1\xBB\xB2\xDF", "｡ｱｻｲﾟ"},
     {"NecAndIbmExtensions", "\x87\x40\xFA\x40\xED\x40", "①ⅰ纊"},
-    // The C library maps the user-defined area to private use, as Windows does.
+    // The user-defined area is private use, as the C library and Windows map it.
     {"UserDefinedArea", "\xF0\x40\xF9\xFC", "\xEE\x80\x80\xEE\x9D\x97"},
     {"UndefinedPair", "a\x85\x40z", "a\xEF\xBF\xBDz"},
     {"UndefinedPairsAmongCharacters", "\x83\x5C\xFC\xFC\x83\x5D\x81\x7F\xB1", "ソ\xEF\xBF\xBDゾ\xEF\xBF\xBDｱ"},
@@ -165,7 +166,7 @@ TEST(CodePage932ToUtf8, GivesTheSameTextWhereverThePiecesAreCut)
 
 TEST(CodePage932ToUtf8, PairsALeadByteEndingAPieceWithTheNextPiece)
 {
-    CodePage932ToUtf8 transcoder;
+    CodePage932ToUtf8Table transcoder;
     std::string utf8;
     transcoder.transcode("a\x83", utf8);
     EXPECT_EQ(utf8, "a");
@@ -176,7 +177,7 @@ TEST(CodePage932ToUtf8, PairsALeadByteEndingAPieceWithTheNextPiece)
 
 TEST(CodePage932ToUtf8, StartsAfreshAfterFinish)
 {
-    CodePage932ToUtf8 transcoder;
+    CodePage932ToUtf8Table transcoder;
     std::string utf8;
     transcoder.transcode("\x83", utf8);
     transcoder.finish(utf8);
@@ -186,4 +187,4 @@ TEST(CodePage932ToUtf8, StartsAfreshAfterFinish)
 }
 
 }  // namespace
-}  // namespace ugf2sgf::platform
+}  // namespace ugf2sgf
