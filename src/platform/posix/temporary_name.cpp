@@ -1,13 +1,8 @@
 #include "platform/posix/temporary_name.h"
 
-#include "platform/directory_search.h"
-#include "platform/leftover_saves.h"
-#include "platform/termination.h"
-#include "platform/posix/folder_native.h"
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -18,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -28,7 +22,6 @@
 namespace ugf2sgf::platform {
 namespace {
 
-constexpr std::array<int, 3> terminationSignals{SIGINT, SIGTERM, SIGHUP};
 constexpr int hiddenNameAttempts = 100;
 constexpr std::string_view nameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t randomPartSize = 6;
@@ -112,6 +105,15 @@ std::string hiddenNameFor(const std::string& target)
     return hiddenName;
 }
 
+// Takes the file's lock, waiting for another holder to let it go.
+void holdLock(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
 // The target whose hidden name this is, or nothing for a name of any other form.
 std::optional<std::string_view> targetOfHiddenName(std::string_view name)
 {
@@ -127,13 +129,6 @@ std::optional<std::string_view> targetOfHiddenName(std::string_view name)
     return name.substr(1, name.size() - suffixSize - 1);
 }
 
-// Takes the file's lock, waiting for another holder to let it go.
-void holdLock(int fd)
-{
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-}
-
 // Whether the name in the folder still is the open file (not removed, nor replaced meanwhile).
 bool nameIsFile(int folder, const std::string& name, int fd)
 {
@@ -143,93 +138,13 @@ bool nameIsFile(int folder, const std::string& name, int fd)
         && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
-// Removes a leftover that no one holds: opened without following a link, locked without
-// waiting, and removed only while it is still the file that was locked.
-void removeIfNoOneHolds(int folder, const std::string& name)
-{
-    const FileDescriptor file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat status {};
-    if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()
-        || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 || !nameIsFile(folder, name, file.get())) {
-        return;
-    }
-    ::unlinkat(folder, name.c_str(), 0);
-}
-
-[[noreturn]] void removeHiddenNamesAndEnd(int signal)
+void removeEveryHiddenNameForGood()
 {
     // Once every save has left its change of a name, none starts another: the list is whole.
     ::pthread_rwlock_wrlock(&hiddenNames.changing);
     for (const TemporaryName* hidden = hiddenNames.first; hidden != nullptr; hidden = hidden->next) {
         ::unlinkat(hidden->folder(), hidden->name().c_str(), 0);
     }
-    // The signal's own end, so that the exit status says it.
-    ::signal(signal, SIG_DFL);
-    sigset_t only;
-    ::sigemptyset(&only);
-    ::sigaddset(&only, signal);
-    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(signal);
-    ::_exit(128 + signal);
-}
-
-extern "C" void* watchTerminationSignals(void* signals)
-{
-    const sigset_t taken = *static_cast<const sigset_t*>(signals);
-    int signal = 0;
-    while (::sigwait(&taken, &signal) != 0) {
-    }
-    removeHiddenNamesAndEnd(signal);
-}
-
-// The watcher's stack: it makes few calls, and a process under an address-space limit should
-// not pay the usual 8 MiB for it.
-constexpr std::size_t watcherStackSize = std::size_t{256} * 1024;
-
-class ThreadAttributes {
-public:
-    ThreadAttributes() { ::pthread_attr_init(&attributes_); }
-    ThreadAttributes(const ThreadAttributes&) = delete;
-    ThreadAttributes& operator=(const ThreadAttributes&) = delete;
-    ~ThreadAttributes() { ::pthread_attr_destroy(&attributes_); }
-    pthread_attr_t* get() { return &attributes_; }
-
-private:
-    pthread_attr_t attributes_{};
-};
-
-void startWatcher()
-{
-    static sigset_t taken;
-    ::sigemptyset(&taken);
-    for (const int signal : terminationSignals) {
-        struct sigaction current {};
-        if (::sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0
-            && current.sa_handler == SIG_DFL) {
-            ::sigaddset(&taken, signal);
-        }
-    }
-    if (::sigisemptyset(&taken) != 0) {
-        return;
-    }
-    sigset_t previous;
-    ::pthread_sigmask(SIG_BLOCK, &taken, &previous);
-    ThreadAttributes attributes;
-    ::pthread_attr_setstacksize(attributes.get(), watcherStackSize);
-    ::pthread_attr_setdetachstate(attributes.get(), PTHREAD_CREATE_DETACHED);
-    pthread_t watcher{};
-    if (::pthread_create(&watcher, attributes.get(), watchTerminationSignals, &taken) != 0) {
-        // Without a watcher the signals end the process as the system ends it.
-        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    }
-}
-
-}  // namespace
-
-void takeOverTerminationSignals()
-{
-    static std::once_flag started;
-    std::call_once(started, startWatcher);
 }
 
 TemporaryName::TemporaryName(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
@@ -318,23 +233,6 @@ bool linkUnnamedFile(int fd, int folder, const std::string& name)
     std::array<char, 32> descriptorPath{};
     std::snprintf(descriptorPath.data(), descriptorPath.size(), "/proc/self/fd/%d", fd);
     return ::linkat(AT_FDCWD, descriptorPath.data(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-void removeLeftoverSaves(const Folder& folder, const std::function<bool(std::string_view name)>& isOutput)
-{
-    if (!folder.opened()) {
-        return;
-    }
-    DirectorySearch search(folder);
-    while (const auto entry = search.next()) {
-        if (entry->link || entry->kind != EntryKind::file) {
-            continue;
-        }
-        const std::optional<std::string_view> target = targetOfHiddenName(entry->name);
-        if (target && isOutput(*target)) {
-            removeIfNoOneHolds(descriptorOf(folder), entry->name);
-        }
-    }
 }
 
 }  // namespace ugf2sgf::platform

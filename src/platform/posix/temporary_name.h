@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/posix/file_descriptor.h"
 
@@ -14,7 +16,7 @@ namespace ugf2sgf::platform {
 // Such a name is made, renamed and removed under the shared side of one lock of the process,
 // together with its entry in the process's list of hidden names; the watcher of termination
 // signals (termination.h) takes the lock's exclusive side and removes every listed name, so no
-// signal, at any moment and on any thread, leaves one behind. While the name exists its file is
+// signal, at any moment and on any thread, leaves one behind (termination.cpp). While the name exists its file is
 // held under flock(LOCK_EX), through a descriptor of its own, by the process that made it:
 // another run removes only hidden names that no one holds (leftover_saves.h).
 //
@@ -50,6 +52,16 @@ private:
     FileDescriptor lock_{-1};
     bool listed_ = false;
 };
+
+// The target whose hidden name this is, or nothing for a name of any other form.
+std::optional<std::string_view> targetOfHiddenName(std::string_view name);
+
+// Whether the name in the folder still is the open file fd (not removed, nor replaced meanwhile).
+bool nameIsFile(int folder, const std::string& name, int fd);
+
+// Waits for every save that is making, renaming or removing a hidden name, removes every hidden
+// name of the process and lets no save change one again: for the end of the process alone.
+void removeEveryHiddenNameForGood();
 
 // Gives the unnamed file fd the name inside the folder; false with errno set, EEXIST when the
 // name is taken.
