@@ -31,7 +31,7 @@ constexpr std::string_view cliPath = UGF2SGF_CLI_PATH;
 constexpr std::string_view examplesFolder = UGF2SGF_EXAMPLES_FOLDER;
 constexpr std::string_view readersFolder = UGF2SGF_READERS_FOLDER;
 constexpr std::string_view gnuGoPath = UGF2SGF_GNUGO_PATH;
-constexpr std::string_view nodePath = UGF2SGF_NODE_PATH;
+constexpr std::string_view nodePath = UGF2SGF_NODE_PROGRAM;
 // CI and scripts/test.sh install both readers; there a missing one is a failure, not a skip.
 constexpr bool readersRequired = UGF2SGF_REQUIRE_SGF_READERS;
 
