@@ -2,7 +2,7 @@
 
 #include "batch/utf8_output.h"
 #include "conversion/convert_record.h"
-#include "conversion/game_information_oracle.h"
+#include "conversion/literal_conversion.h"
 #include "conversion/move_list_oracle.h"
 #include "conversion/code_page_932_to_utf8_table.h"
 #include "sgf_tokens.h"
@@ -25,12 +25,6 @@ constexpr std::array<std::string_view, 8> gameInformationOrder{"PB", "PW", "GN",
                                                                 "PC", "RE", "KM", "HA"};
 // A coordinate is two bytes: two single-byte characters, or one double-byte character.
 constexpr std::size_t coordinateLength = 2;
-
-std::string literalConversion(std::string_view recordText, const LiteralMoveList& moves)
-{
-    return std::string(sgfOpening) + testing::gameInformationStepByStep(recordText) + moves.nodes +
-           std::string(sgfClosing);
-}
 
 // The same conversion passed on in the smallest pieces, which split the text anywhere.
 std::string convertedInSmallPieces(std::string_view recordText)
@@ -150,7 +144,7 @@ std::string conversionFault(std::string_view recordText)
             return fault;
         }
     }
-    if (sgfText != literalConversion(recordText, moves)) {
+    if (sgfText != literalConversion(recordText)) {
         return "the output differs from the literal conversion";
     }
     if (sgfText != convertedInSmallPieces(recordText)) {

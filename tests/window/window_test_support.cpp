@@ -6,7 +6,7 @@
 
 #include "batch/line_breaks.h"
 #include "batch/record_conversion.h"
-#include "conversion/convert_record.h"
+#include "conversion/literal_conversion.h"
 
 namespace ugf2sgf::testing {
 namespace {
@@ -32,7 +32,7 @@ QByteArray expectedOutput(const std::string& recordName)
 {
     const std::string fileBytes = readFile(recordName);
     std::string normalised;
-    return utf8(convertRecord(*recordTextOf(fileBytes, normalised, recordTextCapacity)));
+    return utf8(testing::literalConversion(*recordTextOf(fileBytes, normalised, recordTextCapacity)));
 }
 
 QByteArray utf8(std::string_view text)

@@ -17,7 +17,7 @@
 #include "batch/line_breaks.h"
 #include "batch/record_conversion.h"
 #include "batch/record_names.h"
-#include "conversion/convert_record.h"
+#include "conversion/literal_conversion.h"
 #include "support/temporary_folder.h"
 #include "toolkit/session.h"
 #include "toolkit/win32/native.h"
@@ -48,7 +48,7 @@ std::string expectedOutput(const std::string& recordName)
 {
     const std::string fileBytes = readFile(recordName);
     std::string normalised;
-    return convertRecord(*recordTextOf(fileBytes, normalised, recordTextCapacity));
+    return testing::literalConversion(*recordTextOf(fileBytes, normalised, recordTextCapacity));
 }
 
 std::string windowText(HWND window)
