@@ -2,15 +2,16 @@
 // for one fault, and each case checks the exact message, the exit code, and that nothing was
 // lost: every file that was there before is there unchanged, and nothing else appeared (no
 // temporary file of a save) but the outputs the case expects.
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,6 +156,7 @@ struct RunSettings {
     std::vector<std::string> arguments;
     bool outputToFullDevice = false;
     std::optional<rlim_t> addressSpaceLimit;
+    bool traced = false;  // stopped at its exec for the test to follow with ptrace
 };
 
 struct StartedProgram {
@@ -186,6 +188,9 @@ struct StartedProgram {
     const int output = fullDevice >= 0 ? fullDevice : started.out.write.get();
     if (::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0
         || ::dup2(started.err.write.get(), STDERR_FILENO) < 0) {
+        ::_exit(126);
+    }
+    if (settings.traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
         ::_exit(126);
     }
     ::execv(arguments[0], arguments.data());
@@ -1016,24 +1021,14 @@ const std::string& largeRecord()
     return record;
 }
 
-// Whether the program has a file of the folder open, as it has while it writes an output. Plain
-// system calls: the sooner a poll is done, the shorter the save it can see.
-bool isSaving(pid_t child, const fs::path& outputFolder)
+// Whether the descriptor fd of the program is a file of the folder, as its output is while it is
+// written (an unnamed file there shows as "FOLDER/#NUMBER (deleted)").
+bool isFileOf(pid_t child, std::uint64_t fd, const fs::path& outputFolder)
 {
-    const std::string prefix = outputFolder.string() + "/";
-    const std::string descriptors = "/proc/" + std::to_string(child) + "/fd";
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(descriptors.c_str()), ::closedir);
-    if (!listing) {
-        return false;
-    }
     std::array<char, PATH_MAX> file{};
-    while (const dirent* descriptor = ::readdir(listing.get())) {
-        const ssize_t length = ::readlinkat(::dirfd(listing.get()), descriptor->d_name, file.data(), file.size());
-        if (length > 0 && std::string_view(file.data(), static_cast<std::size_t>(length)).starts_with(prefix)) {
-            return true;
-        }
-    }
-    return false;
+    const std::string descriptor = "/proc/" + std::to_string(child) + "/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(descriptor.c_str(), file.data(), file.size());
+    return length > 0 && std::string_view(file.data(), static_cast<std::size_t>(length)).starts_with(outputFolder.string() + "/");
 }
 
 bool hasEnded(pid_t child)
@@ -1042,81 +1037,123 @@ bool hasEnded(pid_t child)
     return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
 }
 
+// The system calls of a save that a kill is placed at: a write into the output, or a call that
+// names a file (a link or a rename; the program makes no other).
+enum class SaveCall { writeToOutput, naming };
+
 struct KillMoment {
     bool overAnOldOutput;
-    int millisecondsIntoTheSave;  // after the program was first seen with its output open
+    SaveCall call;
+    int occurrence;      // the first such call is 1
+    bool afterTheCall;   // at its return, else at its entry
+    bool outputFinished; // whether the output has its new text once the kill comes there
 };
 
 void PrintTo(const KillMoment& moment, std::ostream* stream)
 {
-    *stream << (moment.overAnOldOutput ? "over an old output, " : "a new output, ") << moment.millisecondsIntoTheSave
-            << " ms into the save";
+    *stream << (moment.overAnOldOutput ? "over an old output, " : "a new output, ") << (moment.afterTheCall ? "after " : "at ")
+            << (moment.call == SaveCall::naming ? "naming call " : "write ") << moment.occurrence;
+}
+
+// Follows the program from its start one system call at a time and kills it at the moment;
+// false when it ended before.
+bool killAtMoment(pid_t child, const KillMoment& moment, const fs::path& outputFolder)
+{
+    int status = 0;
+    // Traced from its exec, where it stops first.
+    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        return false;
+    }
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    int seen = 0;
+    bool atTheCall = false;
+    while (::ptrace(PTRACE_SYSCALL, child, nullptr, nullptr) == 0 && ::waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            continue;
+        }
+        __ptrace_syscall_info call{};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof call, &call) <= 0) {
+            return false;
+        }
+        if (call.op == PTRACE_SYSCALL_INFO_EXIT && atTheCall) {
+            ::kill(child, SIGKILL);
+            return true;
+        }
+        if (call.op != PTRACE_SYSCALL_INFO_ENTRY) {
+            continue;
+        }
+        const std::uint64_t number = call.entry.nr;
+        const bool counted = moment.call == SaveCall::naming
+            ? number == SYS_linkat || number == SYS_renameat || number == SYS_renameat2
+            : number == SYS_write && isFileOf(child, call.entry.args[0], outputFolder);
+        if (counted && ++seen == moment.occurrence) {
+            if (!moment.afterTheCall) {
+                ::kill(child, SIGKILL);
+                return true;
+            }
+            atTheCall = true;
+        }
+    }
+    return false;
 }
 
 class SaveKilled : public ::testing::TestWithParam<KillMoment> {};
 
-// SIGKILL at several moments of a large save: the SGF folder holds nothing but finished outputs,
-// the old ones as they were or the new one whole.
+// SIGKILL at each step of a large save, placed on the program's system calls: the SGF folder
+// holds nothing but finished outputs, the old ones as they were or the new one whole.
 TEST_P(SaveKilled, LeavesNoFileButFinishedOutputs)
 {
     const KillMoment moment = GetParam();
+    testing::TemporaryFolder folder;
+    writeFile("large.ugf", largeRecord());
+    outputFolderWithOldOutput(moment.overAnOldOutput ? "large.sgf" : "other.sgf");
+    const auto before = snapshotOf(folder.path());
+    const fs::path outputFolder = fs::canonical("SGF");
 
-    // A run that ends before its save is seen, on a busy machine, is run again.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        testing::TemporaryFolder folder;
-        writeFile("large.ugf", largeRecord());
-        outputFolderWithOldOutput(moment.overAnOldOutput ? "large.sgf" : "other.sgf");
-        const auto before = snapshotOf(folder.path());
-        const fs::path outputFolder = fs::canonical("SGF");
+    StartedProgram started = startProgram({.traced = true});
+    const bool killed = killAtMoment(started.child, moment, outputFolder);
+    const ChildRun run = waitForProgram(started);
+    ASSERT_TRUE(killed) << "the program ended before the moment: " << run.out << run.err;
+    EXPECT_EQ(run.exitCode, 128 + SIGKILL);
 
-        StartedProgram started = startProgram({});
-        std::optional<std::chrono::steady_clock::time_point> saveSeen;
-        bool killed = false;
-        while (!killed && !hasEnded(started.child)) {
-            if (!saveSeen && isSaving(started.child, outputFolder)) {
-                saveSeen = std::chrono::steady_clock::now();
-            }
-            if (saveSeen && std::chrono::steady_clock::now() - *saveSeen >= std::chrono::milliseconds(moment.millisecondsIntoTheSave)) {
-                killed = ::kill(started.child, SIGKILL) == 0;
-            }
-        }
-        const ChildRun run = waitForProgram(started);
-        if (!saveSeen) {
-            continue;
-        }
-
-        auto after = snapshotOf(folder.path());
-        if (moment.overAnOldOutput) {
-            // Linux cannot link a file over an existing name: a replacing save links the finished
-            // output under a hidden name and renames it over the old one, so a kill between those
-            // two calls leaves that hidden name, holding the whole new output, and nothing else.
-            std::erase_if(after, [](const auto& entry) {
-                const bool hiddenFinishedOutput = entry.first.starts_with("SGF/.large.sgf.ugf2sgf-")
-                    && readFile(entry.first) == convertRecord(largeRecord());
-                return hiddenFinishedOutput;
-            });
-        }
-        const auto output = after.find("SGF/large.sgf");
-        const bool finished = output != after.end() && !(before.contains("SGF/large.sgf") && output->second == before.at("SGF/large.sgf"));
-        if (finished) {  // the kill came after the save
-            EXPECT_EQ(readFile("SGF/large.sgf"), convertRecord(largeRecord()));
-            expectNothingLost(before, after, moment.overAnOldOutput ? std::vector<std::string>{} : std::vector<std::string>{"SGF/large.sgf"},
-                              moment.overAnOldOutput ? std::vector<std::string>{"SGF/large.sgf"} : std::vector<std::string>{});
-        } else {
-            EXPECT_EQ(run.exitCode, 128 + SIGKILL);
-            expectNothingLost(before, after, {});
-        }
-        return;
+    auto after = snapshotOf(folder.path());
+    const std::string newOutput = convertRecord(largeRecord());
+    const bool betweenTheTwoNamings = moment.overAnOldOutput && moment.call == SaveCall::naming
+        && (moment.occurrence == 1 ? moment.afterTheCall : !moment.afterTheCall);
+    if (betweenTheTwoNamings) {
+        // Linux cannot link a file over an existing name: a replacing save links the finished
+        // output under a hidden name and renames it over the old one, so a kill between those
+        // two calls leaves that hidden name, holding the whole new output, and nothing else.
+        const auto hidden = std::ranges::find_if(after, [](const auto& entry) { return entry.first.starts_with("SGF/.large.sgf.ugf2sgf-"); });
+        ASSERT_NE(hidden, after.end()) << "no hidden name holds the finished output";
+        EXPECT_TRUE(readFile(hidden->first) == newOutput) << hidden->first << " is not the whole output";
+        after.erase(hidden);
     }
-    FAIL() << "the program was never caught writing its output";
+    if (moment.outputFinished) {
+        EXPECT_TRUE(readFile("SGF/large.sgf") == newOutput) << "the output is not whole";
+        expectNothingLost(before, after, moment.overAnOldOutput ? std::vector<std::string>{} : std::vector<std::string>{"SGF/large.sgf"},
+                          moment.overAnOldOutput ? std::vector<std::string>{"SGF/large.sgf"} : std::vector<std::string>{});
+    } else {
+        expectNothingLost(before, after, {});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SaveKilled,
-                         ::testing::Values(KillMoment{false, 0}, KillMoment{false, 1}, KillMoment{false, 5},
-                                           KillMoment{true, 0}, KillMoment{true, 1}, KillMoment{true, 5}),
+                         ::testing::Values(KillMoment{false, SaveCall::writeToOutput, 1, false, false},
+                                           KillMoment{false, SaveCall::writeToOutput, 3, true, false},
+                                           KillMoment{false, SaveCall::naming, 1, false, false},
+                                           KillMoment{false, SaveCall::naming, 1, true, true},
+                                           KillMoment{true, SaveCall::writeToOutput, 1, false, false},
+                                           KillMoment{true, SaveCall::writeToOutput, 3, true, false},
+                                           KillMoment{true, SaveCall::naming, 1, false, false},
+                                           KillMoment{true, SaveCall::naming, 1, true, false},
+                                           KillMoment{true, SaveCall::naming, 2, false, false},
+                                           KillMoment{true, SaveCall::naming, 2, true, true}),
                          [](const ::testing::TestParamInfo<KillMoment>& info) {
-                             return std::string(info.param.overAnOldOutput ? "OverAnOldOutput" : "NewOutput")
-                                 + std::to_string(info.param.millisecondsIntoTheSave) + "MillisecondsIntoTheSave";
+                             const KillMoment& moment = info.param;
+                             return std::string(moment.overAnOldOutput ? "OverAnOldOutput" : "NewOutput")
+                                 + (moment.afterTheCall ? "After" : "At")
+                                 + (moment.call == SaveCall::naming ? "NamingCall" : "Write") + std::to_string(moment.occurrence);
                          });
 
 // ---- A tree run ended by a signal ---------------------------------------------------------------
