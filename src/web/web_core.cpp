@@ -10,7 +10,7 @@
 #include "batch/failures.h"
 #include "batch/line_breaks.h"
 #include "batch/record_conversion.h"
-#include "conversion/code_page_932_to_utf8_table.h"
+#include "batch/utf8_output.h"
 #include "conversion/convert_record.h"
 
 namespace ugf2sgf {
@@ -19,17 +19,6 @@ namespace {
 // The record's bytes as the page hands them over, and the output or message it takes back.
 std::string recordBytes;
 std::string result;
-
-std::string utf8OutputOf(std::string_view sgfText)
-{
-    std::string utf8;
-    utf8.reserve(sgfText.size() + sgfUtf8Opening.size() - sgfOpening.size());
-    utf8 += sgfUtf8Opening;
-    CodePage932ToUtf8Table transcoder;
-    transcoder.transcode(sgfText.substr(sgfOpening.size()), utf8);
-    transcoder.finish(utf8);
-    return utf8;
-}
 
 void convertHeldRecord(bool utf8)
 {
@@ -40,7 +29,7 @@ void convertHeldRecord(bool utf8)
     }
     std::string sgfText = convertRecord(*recordText);
     std::string().swap(recordBytes);
-    result = utf8 ? utf8OutputOf(sgfText) : std::move(sgfText);
+    result = utf8 ? utf8Output(sgfText) : std::move(sgfText);
 }
 
 // The kinds of failure the page meets itself, as it names them.
