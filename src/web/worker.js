@@ -27,20 +27,29 @@ async function convertOne(calls, record, utf8, saved) {
   if (saved.has(outputPath)) {
     return { message: calls.failure('cannotCreate', './SGF/' + outputName) };
   }
-  saved.set(outputPath, converted.output);
+  saved.add(outputPath);
   return { output: converted.output, outputPath };
 }
 
-// A batch: { records: [{ folder, name, file }] in the runner's order, utf8 }. Each outcome is
-// posted as its record is done, then the zip of every output.
+// A batch: { batch, records: [{ folder, name, file, inZip }] in the runner's order, utf8 }. Each
+// outcome is posted as its record is done, then the zip of the outputs whose records are inZip,
+// every message with the batch's number. A batch that cannot go on is reported as stopped.
 self.onmessage = async (event) => {
-  const { records, utf8 } = event.data;
-  const calls = await coreCalls;
-  const saved = new Map();
-  for (let index = 0; index < records.length; ++index) {
-    const outcome = await convertOne(calls, records[index], utf8, saved);
-    self.postMessage({ type: 'outcome', index, ...outcome, output: outcome.output?.slice() });
+  const { batch, records, utf8 } = event.data;
+  try {
+    const calls = await coreCalls;
+    const saved = new Set();
+    const zipped = {};
+    for (let index = 0; index < records.length; ++index) {
+      const outcome = await convertOne(calls, records[index], utf8, saved);
+      if (outcome.output !== undefined && records[index].inZip) {
+        zipped[outcome.outputPath] = outcome.output;
+      }
+      self.postMessage({ batch, type: 'outcome', index, ...outcome, output: outcome.output?.slice() });
+    }
+    const zip = fflate.zipSync(zipped, { level: 6 });
+    self.postMessage({ batch, type: 'zip', zip }, [zip.buffer]);
+  } catch (failure) {
+    self.postMessage({ batch, type: 'stopped', reason: String(failure) });
   }
-  const zip = fflate.zipSync(Object.fromEntries(saved), { level: 6 });
-  self.postMessage({ type: 'zip', zip }, [zip.buffer]);
 };
