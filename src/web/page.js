@@ -78,7 +78,6 @@
   // A record name of this many UTF-8 bytes or more is passed over, as by the runner.
   const nameLimit = 200;
   const encoder = new TextEncoder();
-  const byteLength = (name) => encoder.encode(name).length;
   const isRecordName = (name) => !name.startsWith('.') && /\.[uU][gG][fF]$/.test(name);
   // Below the chosen folder, hidden folders and output folders are not entered.
   const isEntered = (folder) => !folder.startsWith('.') && folder !== 'SGF';
@@ -89,12 +88,13 @@
   const describe = (failure) => (failure instanceof Error || failure instanceof DOMException
     ? `${failure.name}: ${failure.message}` : String(failure));
 
-  const compareBytes = (a, b) => {
-    const x = encoder.encode(a);
-    const y = encoder.encode(b);
+  // The byte order of two names' UTF-8, without encoding them: UTF-16 code units compare as the
+  // code points do, and so as their UTF-8 bytes, except a surrogate against U+E000 to U+FFFF.
+  const orderOfUnit = (unit) => (unit >= 0xd800 && unit < 0xe000 ? unit + 0x2000 : unit >= 0xe000 ? unit - 0x800 : unit);
+  const compareNames = (x, y) => {
     for (let n = 0; n < Math.min(x.length, y.length); ++n) {
-      if (x[n] !== y[n]) {
-        return x[n] - y[n];
+      if (x.charCodeAt(n) !== y.charCodeAt(n)) {
+        return orderOfUnit(x.charCodeAt(n)) - orderOfUnit(y.charCodeAt(n));
       }
     }
     return x.length - y.length;
@@ -108,7 +108,7 @@
       if (xIsName !== yIsName) {
         return xIsName ? -1 : 1;
       }
-      const order = compareBytes(x[n], y[n]);
+      const order = compareNames(x[n], y[n]);
       if (order !== 0 || xIsName) {
         return order;
       }
@@ -132,7 +132,7 @@
       }
       seen.add(path);
       const inZip = [...folders, name.slice(0, -3) + 'sgf'].every(staysInside);
-      (byteLength(name) >= nameLimit ? passedOver : records).push({ parts, path, folder: folders.join('/'), name, file, inZip });
+      (encoder.encode(name).length >= nameLimit ? passedOver : records).push({ parts, path, folder: folders.join('/'), name, file, inZip });
     }
     records.sort(compareRecords);
     passedOver.sort(compareRecords);
@@ -141,6 +141,22 @@
 
   let zipUrl = null;
   const outputUrls = [];
+  // Each output link's SGF file (its bytes, or a Blob for a large one), made a URL only when the
+  // link is about to be used: a URL for each of thousands of rows would cost more than the batch.
+  const outputOf = new WeakMap();
+  const makeUsable = (event) => {
+    const link = event.target.closest?.('a');
+    const output = link && outputOf.get(link);
+    if (output !== undefined) {
+      outputOf.delete(link);
+      const url = URL.createObjectURL(output instanceof Blob ? output : new Blob([output], { type: 'application/x-go-sgf' }));
+      outputUrls.push(url);
+      link.href = url;
+    }
+  };
+  for (const type of ['pointerdown', 'focusin', 'click']) {
+    results.addEventListener(type, makeUsable, true);
+  }
   // One batch at a time: from the moment a choice is taken until its zip is ready, every other
   // choice is refused. Each batch has its number, and the worker's messages of any other batch
   // are dropped.
@@ -251,42 +267,47 @@
     let converted = 0;
     let failed = 0;
     let zipped = 0;
+    let announced = performance.now();
     current = {
       batch: ++batch,
       take(message) {
-        if (message.type === 'outcome') {
-          const record = records[message.index];
-          if (message.output !== undefined) {
-            ++converted;
-            const item = row(record.path, 'converted', text.converted);
-            const link = document.createElement('a');
-            const url = URL.createObjectURL(new Blob([message.output], { type: 'application/x-go-sgf' }));
-            outputUrls.push(url);
-            link.href = url;
-            link.download = message.outputPath.split('/').pop();
-            link.textContent = text.sgfLink;
-            link.setAttribute('aria-label', `${text.sgfLink}: ${message.outputPath}`);
-            item.append(link);
-            if (record.inZip) {
-              ++zipped;
+        if (message.type === 'outcomes') {
+          const rows = document.createDocumentFragment();
+          for (const outcome of message.outcomes) {
+            const record = records[outcome.index];
+            if (outcome.output !== undefined) {
+              ++converted;
+              const item = row(record.path, 'converted', text.converted);
+              const link = document.createElement('a');
+              link.href = '#';
+              outputOf.set(link, outcome.output);
+              link.download = outcome.outputPath.split('/').pop();
+              link.textContent = text.sgfLink;
+              link.setAttribute('aria-label', `${text.sgfLink}: ${outcome.outputPath}`);
+              item.append(link);
+              if (record.inZip) {
+                ++zipped;
+              } else {
+                const note = document.createElement('span');
+                note.className = 'note';
+                note.textContent = text.notInZip;
+                item.append(' ', note);
+              }
+              rows.append(item);
             } else {
-              const note = document.createElement('span');
-              note.className = 'note';
-              note.textContent = text.notInZip;
-              item.append(' ', note);
+              ++failed;
+              rows.append(row(record.path, 'failed', outcome.message));
             }
-            results.append(item);
-          } else {
-            ++failed;
-            results.append(row(record.path, 'failed', message.message));
           }
+          results.append(rows);
           progress.value = converted + failed;
-          // Announced now and then, not for every record of a large selection.
-          if ((converted + failed) % 50 === 0) {
+          // Announced now and then, not for every group of a large selection.
+          if (performance.now() - announced >= 1000) {
+            announced = performance.now();
             status.textContent = text.working(converted + failed, records.length);
           }
         } else if (message.type === 'zip') {
-          zipUrl = URL.createObjectURL(new Blob([message.zip], { type: 'application/zip' }));
+          zipUrl = URL.createObjectURL(message.zip);
           downloadButton.disabled = zipped === 0;
           status.textContent = text.summary(converted, failed + unreadable.length, passedOver.length);
           current = null;
@@ -296,11 +317,23 @@
         }
       },
     };
-    worker.postMessage({
-      batch,
-      records: records.map(({ folder, name, file, inZip }) => ({ folder, name, file, inZip })),
-      utf8: utf8Box.checked,
-    });
+    worker.postMessage({ batch, type: 'start', utf8: utf8Box.checked });
+    handOver(batch, records);
+  }
+
+  // The records go to the worker a group at a time, each group in a task of its own: handing
+  // over a file costs the page's thread, and thousands at once would hold it for seconds.
+  const handOverGroup = 25;
+  async function handOver(ofBatch, records) {
+    for (let at = 0; at < records.length && current?.batch === ofBatch; at += handOverGroup) {
+      worker.postMessage({
+        batch: ofBatch,
+        type: 'records',
+        records: records.slice(at, at + handOverGroup).map(({ folder, name, file, inZip }) => ({ folder, name, file, inZip })),
+        last: at + handOverGroup >= records.length,
+      });
+      await new Promise((resolve) => setTimeout(resolve));
+    }
   }
 
   downloadButton.addEventListener('click', () => {
