@@ -21,8 +21,11 @@
       summary: (converted, failed, passedOver) =>
         `Done: ${converted} converted, ${failed} failed, ${passedOver} passed over.`,
       converted: 'converted',
-      passedOver: (limit) => `passed over: its name is ${limit} bytes or longer`,
-      sgfLink: 'SGF',
+      passedOver: (limit) => `passed over: its name is too long (${limit} bytes or more in UTF-8, about ${Math.floor(limit / 3)} Japanese characters)`,
+      tooLarge: (limit) => `the record is too large: the largest taken is ${limit / 1048576} MiB`,
+      convertedCount: (count) => `${count} converted`,
+      reconverting: 'Converting the same records again in the other encoding.',
+      pageTitle: 'UGF to SGF converter',
       dropped: 'Dropped records',
       notInZip: 'not in the zip: a folder\'s or the record\'s name would reach outside the zip\'s folder when unpacked',
       unreadable: (reason) => `could not be read: ${reason}`,
@@ -47,8 +50,11 @@
       summary: (converted, failed, passedOver) =>
         `完了: 変換 ${converted} 件、失敗 ${failed} 件、対象外 ${passedOver} 件。`,
       converted: '変換しました',
-      passedOver: (limit) => `対象外: 名前が ${limit} バイト以上です`,
-      sgfLink: 'SGF',
+      passedOver: (limit) => `対象外: 名前が長すぎます (UTF-8 で ${limit} バイト以上、日本語でおよそ ${Math.floor(limit / 3)} 文字以上)`,
+      tooLarge: (limit) => `棋譜が大きすぎます: 扱えるのは ${limit / 1048576} MiB までです`,
+      convertedCount: (count) => `変換 ${count} 件`,
+      reconverting: '同じ棋譜をもう一方の文字コードで変換し直しています。',
+      pageTitle: 'UGF → SGF 変換',
       dropped: 'ドロップした棋譜',
       notInZip: 'zip には入れません: フォルダーか棋譜の名前が、展開したときに zip のフォルダーの外を指します',
       unreadable: (reason) => `読めませんでした: ${reason}`,
@@ -60,6 +66,7 @@
   const language = (navigator.languages?.[0] ?? navigator.language ?? 'en').toLowerCase().startsWith('ja') ? 'ja' : 'en';
   const text = texts[language];
   document.documentElement.lang = language;
+  document.title = text.pageTitle;
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = text[element.dataset.text];
   }
@@ -72,8 +79,19 @@
   const status = document.getElementById('status');
   const notice = document.getElementById('notice');
   const downloadButton = document.getElementById('download');
+  // Rows of the records that were not converted, in the runner's order, and the converted ones
+  // folded into a count that opens into their list.
   const results = document.getElementById('results');
+  const convertedRows = document.getElementById('converted');
+  const convertedCount = document.getElementById('converted-count');
+  const convertedList = document.getElementById('converted-list');
   status.textContent = text.idle;
+  // Each picker is read once, by its input; its label is what a pointer clicks.
+  for (const input of [recordsInput, folderInput]) {
+    const label = document.querySelector(`label[for=${input.id}]`);
+    input.setAttribute('aria-label', label.textContent);
+    label.setAttribute('aria-hidden', 'true');
+  }
 
   // A record name of this many UTF-8 bytes or more is passed over, as by the runner.
   const nameLimit = 200;
@@ -140,6 +158,8 @@
   }
 
   let zipUrl = null;
+  // The zip is named after the one folder chosen, or as ugf2sgf-sgf.zip for loose records.
+  let zipName = 'ugf2sgf-sgf.zip';
   const outputUrls = [];
   // Each output link's SGF file (its bytes, or a Blob for a large one), made a URL only when the
   // link is about to be used: a URL for each of thousands of rows would cost more than the batch.
@@ -155,7 +175,7 @@
     }
   };
   for (const type of ['pointerdown', 'focusin', 'click']) {
-    results.addEventListener(type, makeUsable, true);
+    convertedList.addEventListener(type, makeUsable, true);
   }
   // One batch at a time: from the moment a choice is taken until its zip is ready, every other
   // choice is refused. Each batch has its number, and the worker's messages of any other batch
@@ -215,6 +235,9 @@
       zipUrl = null;
     }
     results.replaceChildren();
+    convertedList.replaceChildren();
+    convertedRows.hidden = true;
+    convertedRows.open = false;
     downloadButton.disabled = true;
     progress.value = 0;
   }
@@ -230,18 +253,20 @@
 
   // Takes a choice: the page is busy from before its files are read, and a choice made while it is
   // busy is refused. readChosen gives { chosen, unreadable: [{ parts, reason }] }.
-  async function take(readChosen) {
+  // The last choice, whose records are converted again when the encoding is switched.
+  let lastChoice = null;
+  async function take(readChosen, why = '') {
     if (busy) {
       notice.textContent = text.refused;
       return;
     }
     setBusy(true);
-    notice.textContent = '';
+    notice.textContent = why;
     clearResults();
     status.textContent = '';
     try {
-      const { chosen, unreadable } = await readChosen();
-      convert(chosen, unreadable);
+      lastChoice = await readChosen();
+      convert(lastChoice.chosen, lastChoice.unreadable);
     } catch (failure) {
       notice.textContent = text.unreadable(describe(failure));
       setBusy(false);
@@ -250,6 +275,8 @@
 
   function convert(chosen, unreadable) {
     const { records, passedOver } = recordsAmong(chosen);
+    const tops = new Set(chosen.map(({ parts }) => (parts.length > 1 ? parts[0] : '')));
+    zipName = tops.size === 1 && !tops.has('') ? `${[...tops][0]}-sgf.zip` : 'ugf2sgf-sgf.zip';
     for (const { parts, reason } of unreadable) {
       results.append(row(parts.join('/'), 'unreadable', text.unreadable(reason)));
     }
@@ -282,8 +309,8 @@
               link.href = '#';
               outputOf.set(link, outcome.output);
               link.download = outcome.outputPath.split('/').pop();
-              link.textContent = text.sgfLink;
-              link.setAttribute('aria-label', `${text.sgfLink}: ${outcome.outputPath}`);
+              link.textContent = link.download;
+              link.title = outcome.outputPath;
               item.append(link);
               if (record.inZip) {
                 ++zipped;
@@ -296,10 +323,19 @@
               rows.append(item);
             } else {
               ++failed;
-              rows.append(row(record.path, 'failed', outcome.message));
+              const item = row(record.path, 'failed', outcome.message);
+              if (outcome.tooLarge) {
+                const note = document.createElement('span');
+                note.className = 'note';
+                note.textContent = text.tooLarge(outcome.tooLarge);
+                item.append(' ', note);
+              }
+              results.append(item);
             }
           }
-          results.append(rows);
+          convertedList.append(rows);
+          convertedRows.hidden = converted === 0;
+          convertedCount.textContent = text.convertedCount(converted);
           progress.value = converted + failed;
           // Announced now and then, not for every group of a large selection.
           if (performance.now() - announced >= 1000) {
@@ -336,10 +372,17 @@
     }
   }
 
+  utf8Box.addEventListener('change', () => {
+    if (lastChoice !== null) {
+      const choice = lastChoice;
+      take(async () => choice, text.reconverting);
+    }
+  });
+
   downloadButton.addEventListener('click', () => {
     const link = document.createElement('a');
     link.href = zipUrl;
-    link.download = 'ugf2sgf-sgf.zip';
+    link.download = zipName;
     link.click();
   });
 

@@ -38,7 +38,7 @@ async function readInto(room, file, bytes) {
 // during the call.
 async function convertOne(calls, record, utf8, saved, save, readAheadBytes) {
   if (record.file.size > calls.recordTextCapacity) {
-    return { message: calls.failure('tooLarge') };
+    return { message: calls.failure('tooLarge'), tooLarge: calls.recordTextCapacity };
   }
   // A read started ahead is awaited before the core's memory is touched: a view of it would not
   // survive the memory's growth.

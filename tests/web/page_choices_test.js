@@ -7,15 +7,11 @@
 //   node page_choices_test.js SITE NATIVE_RUNNER
 const assert = require('assert/strict');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { nativeRun, sourceFolder } = require('./records.js');
-
-const webPackages = path.join(sourceFolder, 'src', 'web', 'node_modules');
-const puppeteer = require(path.join(webPackages, 'puppeteer-core'));
-const fflate = require(path.join(webPackages, 'fflate'));
+const { launchChromium, serve, openPage, drop, batchDone, rowsOf, downloadZip, downloadLink } = require('./page_support.js');
 
 const examples = path.join(sourceFolder, 'examples');
 const example = (name) => fs.readFileSync(path.join(examples, name));
@@ -47,21 +43,6 @@ function makeTree() {
   return { root, records };
 }
 
-// The site over HTTP, where Chromium reads dropped folders.
-function serve(site) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-  const server = http.createServer((request, response) => {
-    const file = path.join(site, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 // Every part of the entry's path, and every piece of it between backslashes, is a plain name.
 function assertStaysInside(entry, label) {
   for (const part of entry.split('/')) {
@@ -70,61 +51,6 @@ function assertStaysInside(entry, label) {
         `${label}: the zip entry ${JSON.stringify(entry)} reaches outside its folder`);
     }
   }
-}
-
-async function openPage(browser, url, downloads, beforeStart) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  if (beforeStart) {
-    await page.evaluateOnNewDocument(beforeStart);
-  }
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await page.goto(url);
-  return { page, session, errors, downloads };
-}
-
-// Drops files and folders of the disk on the page, as a user's drag from a file manager.
-async function drop({ session }, paths) {
-  for (const type of ['dragEnter', 'dragOver', 'drop']) {
-    await session.send('Input.dispatchDragEvent',
-      { type, x: 200, y: 200, data: { items: [], files: paths, dragOperationsMask: 1 } });
-  }
-}
-
-const batchDone = (page) => page.waitForFunction(() => document.body.getAttribute('aria-busy') === 'false'
-  && document.getElementById('status').textContent !== '', { timeout: 60000 });
-
-const rowsOf = (page) => page.$$eval('#results > li', (items) => items.map((item) => ({
-  outcome: item.dataset.outcome,
-  path: item.querySelector('.path').textContent,
-  message: item.querySelector('.outcome').textContent,
-  inZip: item.querySelector('.note') === null,
-})));
-
-async function waitForFile(file) {
-  for (let waited = 0; waited < 200 && !fs.existsSync(file); ++waited) {
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.ok(fs.existsSync(file), `no download at ${file}`);
-  // A download is written under another name and renamed when whole.
-  return fs.readFileSync(file);
-}
-
-async function downloadZip({ page, downloads }) {
-  const file = path.join(downloads, 'ugf2sgf-sgf.zip');
-  fs.rmSync(file, { force: true });
-  await page.click('#download');
-  return fflate.unzipSync(await waitForFile(file));
-}
-
-async function downloadLink({ page, downloads }, recordPath, outputName) {
-  const file = path.join(downloads, outputName);
-  fs.rmSync(file, { force: true });
-  await page.evaluate((wanted) => [...document.querySelectorAll('#results > li')]
-    .find((item) => item.querySelector('.path').textContent === wanted).querySelector('a').click(), recordPath);
-  return waitForFile(file);
 }
 
 async function main() {
@@ -139,13 +65,7 @@ async function main() {
   const server = await serve(path.resolve(site));
   const httpUrl = `http://127.0.0.1:${server.address().port}/index.html`;
   const fileUrl = pathToFileURL(path.resolve(site, 'index.html')).href;
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    userDataDir: path.join(work, 'profile'),
-    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--disable-gpu', '--lang=en-US'],
-  });
+  const browser = await launchChromium(path.join(work, 'profile'));
   const failures = [];
   const check = async (label, body) => {
     try {
@@ -168,7 +88,7 @@ async function main() {
         const rows = await rowsOf(context.page);
         assert.equal(rows.length, 1, `${folder}: ${JSON.stringify(rows)}`);
         assert.equal(rows[0].outcome, 'converted', folder);
-        const zip = await context.page.$eval('#download', (button) => button.disabled) ? {} : await downloadZip(context);
+        const zip = await context.page.$eval('#download', (button) => button.disabled) ? {} : await downloadZip(context, `${folder}-sgf.zip`);
         for (const entry of Object.keys(zip)) {
           assertStaysInside(entry, folder);
         }
@@ -220,7 +140,7 @@ async function main() {
       assert.deepEqual(rows.map((row) => row.path), expected, 'the rows are not the dropped folder\'s, each once');
       assert.ok(rows.every((row) => row.outcome === 'converted'));
       assert.match(await context.page.$eval('#notice', (notice) => notice.textContent), /One batch at a time/);
-      const zip = await downloadZip(context);
+      const zip = await downloadZip(context, 'many-sgf.zip');
       assert.deepEqual(Object.keys(zip).sort(), expected.map((file) => file.replace('/', '/SGF/').replace(/ugf$/, 'sgf')));
       for (const [entry, bytes] of Object.entries(zip)) {
         assert.ok(Buffer.from(bytes).equals(fromRunner(`records/${entry}`)), `${entry} is not the runner's`);
@@ -283,7 +203,8 @@ async function main() {
       const context = await openPage(browser, fileUrl, fs.mkdtempSync(path.join(work, 'bidi-')));
       await (await context.page.$('#records')).uploadFile(path.join(tree.records, 'bidi', overrideName));
       await batchDone(context.page);
-      const boxes = await context.page.$eval('#results > li', (item) => Object.fromEntries(['.path', '.outcome', 'a']
+      await context.page.click('#converted summary');
+      const boxes = await context.page.$eval('#converted-list > li', (item) => Object.fromEntries(['.path', '.outcome', 'a']
         .map((selector) => [selector, item.querySelector(selector).getBoundingClientRect().toJSON()])));
       assert.ok(boxes['.outcome'].left >= boxes['.path'].right, `the outcome runs into the name: ${JSON.stringify(boxes)}`);
       assert.ok(boxes.a.left >= boxes['.outcome'].right, `the link runs into the outcome: ${JSON.stringify(boxes)}`);

@@ -1,0 +1,120 @@
+'use strict';
+// The page as a user meets it, in headless Chromium: the encoding switched after a batch converts
+// the same records again, byte for byte as the runner writes that encoding; the failures come first
+// and the converted records fold into a count; each link names its output; the reasons for a name
+// too long and a record too large are said in words; one focus ring at a time, each picker read
+// once, the tab's title in the page's language, and no request for an icon when hosted.
+//   node page_user_test.js SITE NATIVE_RUNNER
+const assert = require('assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const { makeRecordTree, nativeRun } = require('./records.js');
+const { launchChromium, serve, openPage, batchDone, rowsOf, downloadZip } = require('./page_support.js');
+
+async function main() {
+  const [site, runner] = process.argv.slice(2);
+  const tree = makeRecordTree();
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ugf2sgf-user-'));
+  const server = await serve(path.resolve(site));
+  const browser = await launchChromium(path.join(work, 'profile'));
+  const fileUrl = pathToFileURL(path.resolve(site, 'index.html')).href;
+  try {
+    const context = await openPage(browser, fileUrl, work);
+    const { page } = context;
+    await (await page.$('#folder')).uploadFile(tree.records);
+    await batchDone(page);
+
+    // The failures first, in the runner's order; the converted records folded into their count.
+    const utf8 = nativeRun(runner, tree, true);
+    const shown = await page.evaluate(() => ({
+      problems: [...document.querySelectorAll('#results > li')].map((item) => item.dataset.outcome),
+      folded: !document.getElementById('converted').open,
+      count: document.getElementById('converted-count').textContent,
+      links: [...document.querySelectorAll('#converted-list > li a')].map((link) => ({ text: link.textContent, title: link.title })),
+    }));
+    assert.ok(shown.problems.length > 0 && shown.problems.every((outcome) => outcome !== 'converted'), shown.problems.join());
+    assert.ok(shown.folded, 'the converted records are not folded');
+    assert.equal(shown.count, `${utf8.outputs.size} converted`);
+    assert.equal(shown.links.length, utf8.outputs.size);
+    for (const { text, title } of shown.links) {
+      assert.equal(text, path.posix.basename(title), 'a link does not name its output');
+      assert.match(text, /\.sgf$/);
+    }
+
+    // The words beside the passed-over name and the refused record.
+    const rows = await rowsOf(page);
+    const longName = rows.find((row) => row.outcome === 'passed-over');
+    assert.match(longName.message, /too long \(200 bytes or more in UTF-8, about 66 Japanese characters\)/);
+    const tooLarge = await page.$eval('li[data-outcome=failed]:has(.note)', (item) => ({
+      path: item.querySelector('.path').textContent,
+      message: item.querySelector('.outcome').textContent,
+      note: item.querySelector('.note').textContent,
+    }));
+    assert.equal(tooLarge.path, 'records/too-large.ugf');
+    assert.equal(tooLarge.message, utf8.failures.get('records/too-large.ugf'), 'the fixed message is not the runner\'s');
+    assert.equal(tooLarge.note, 'the record is too large: the largest taken is 256 MiB');
+
+    // The encoding switched: the same records again, as the runner writes code page 932.
+    const codePage932 = nativeRun(runner, tree, false);
+    await page.click('#utf8');
+    await batchDone(page);
+    assert.match(await page.$eval('#notice', (notice) => notice.textContent), /again in the other encoding/);
+    const zip = await downloadZip(context, 'records-sgf.zip');
+    assert.deepEqual(Object.keys(zip).sort(), [...codePage932.outputs.keys()].sort());
+    for (const [entry, bytes] of Object.entries(zip)) {
+      assert.ok(Buffer.from(bytes).equals(codePage932.outputs.get(entry)), `${entry} is not the runner's code page 932 output`);
+      assert.ok(!Buffer.from(bytes).equals(utf8.outputs.get(entry)), `${entry} is still UTF-8`);
+    }
+
+    // One focus ring at a time, on the picker that has the focus; each picker read once.
+    const rings = [];
+    // From the heading above the pickers, as a keyboard user tabs into them.
+    await page.evaluate(() => {
+      const heading = document.getElementById('pick-heading');
+      heading.tabIndex = -1;
+      heading.focus();
+    });
+    for (const id of ['records', 'folder']) {
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.id), id);
+      rings.push(await page.$$eval('.picker', (labels) => labels.filter((label) => getComputedStyle(label).outlineStyle !== 'none')
+        .map((label) => label.htmlFor)));
+    }
+    assert.deepEqual(rings, [['records'], ['folder']]);
+    const snapshot = await page.accessibility.snapshot({ interestingOnly: false });
+    const names = [];
+    const walk = (node) => {
+      names.push(node.name);
+      (node.children ?? []).forEach(walk);
+    };
+    walk(snapshot);
+    for (const picker of ['Choose records…', 'Choose a folder…']) {
+      assert.equal(names.filter((name) => name === picker).length, 1, `${picker} is read ${names.filter((name) => name === picker).length} times`);
+    }
+    assert.equal(await page.title(), 'UGF to SGF converter');
+    await page.close();
+
+    // Hosted: no request for /favicon.ico; in Japanese, the title too.
+    const hosted = await browser.newPage();
+    const requests = [];
+    hosted.on('request', (request) => requests.push(new URL(request.url()).pathname));
+    await hosted.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'languages', { get: () => ['ja-JP'] }));
+    await hosted.goto(`http://127.0.0.1:${server.address().port}/index.html`, { waitUntil: 'networkidle0' });
+    assert.ok(requests.includes('/page.js'), 'the page\'s requests were not seen');
+    assert.ok(!requests.includes('/favicon.ico'), 'a request for /favicon.ico');
+    assert.match(await hosted.title(), /変換/);
+    await hosted.close();
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(tree.root, { recursive: true, force: true });
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((failure) => {
+  console.error(failure);
+  process.exit(1);
+});
