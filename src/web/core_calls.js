@@ -30,11 +30,12 @@ function ugf2sgfCoreCalls(core) {
       return room === 0 ? null : core.HEAPU8.subarray(room, room + size);
     },
 
-    // Converts the record in the room: { output } as a view of the core's memory, valid until the
-    // next call into the core, for a converted record; { message } for a failed one.
+    // Converts the record in the room: { output, noGame } for a converted record, its output a
+    // view of the core's memory valid until the next call into the core, and noGame true when the
+    // record held no game; { message } for a failed one.
     convertHeld(utf8) {
       const converted = core._ugf2sgf_convert(utf8 ? 1 : 0) === 1;
-      return converted ? { output: resultView() } : { message: decoder.decode(takeResult()) };
+      return converted ? { output: resultView(), noGame: core._ugf2sgf_no_game() === 1 } : { message: decoder.decode(takeResult()) };
     },
 
     // { output: Uint8Array } for a converted record, { message } for a failed one.
@@ -45,7 +46,7 @@ function ugf2sgfCoreCalls(core) {
       }
       room.set(recordBytes);
       const converted = calls.convertHeld(utf8);
-      return converted.output === undefined ? converted : { output: takeResult() };
+      return converted.output === undefined ? converted : { output: takeResult(), noGame: converted.noGame };
     },
 
     // The message of a failure that the page met, in the runner's words.

@@ -24,6 +24,7 @@
       passedOver: (limit) => `passed over: its name is too long (${limit} bytes or more in UTF-8, about ${Math.floor(limit / 3)} Japanese characters)`,
       tooLarge: (limit) => `the record is too large: the largest taken is ${limit / 1048576} MiB`,
       convertedCount: (count) => `${count} converted`,
+      noGame: 'no game was found in it: it holds neither [Header] nor [Data], so its SGF file has no moves',
       reconverting: 'Converting the same records again in the other encoding.',
       pageTitle: 'UGF to SGF converter',
       dropped: 'Dropped records',
@@ -53,6 +54,7 @@
       passedOver: (limit) => `対象外: 名前が長すぎます (UTF-8 で ${limit} バイト以上、日本語でおよそ ${Math.floor(limit / 3)} 文字以上)`,
       tooLarge: (limit) => `棋譜が大きすぎます: 扱えるのは ${limit / 1048576} MiB までです`,
       convertedCount: (count) => `変換 ${count} 件`,
+      noGame: '対局が見つかりませんでした: [Header] も [Data] もないため、SGF ファイルに着手はありません',
       reconverting: '同じ棋譜をもう一方の文字コードで変換し直しています。',
       pageTitle: 'UGF → SGF 変換',
       dropped: 'ドロップした棋譜',
@@ -312,15 +314,16 @@
               link.textContent = link.download;
               link.title = outcome.outputPath;
               item.append(link);
-              if (record.inZip) {
-                ++zipped;
-              } else {
+              const notes = [...(outcome.noGame ? [text.noGame] : []), ...(record.inZip ? [] : [text.notInZip])];
+              zipped += record.inZip ? 1 : 0;
+              for (const words of notes) {
                 const note = document.createElement('span');
                 note.className = 'note';
-                note.textContent = text.notInZip;
+                note.textContent = words;
                 item.append(' ', note);
               }
-              rows.append(item);
+              // A record that held no game is listed with the failures, where it is seen.
+              (outcome.noGame ? results : rows).append(item);
             } else {
               ++failed;
               const item = row(record.path, 'failed', outcome.message);

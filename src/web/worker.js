@@ -65,7 +65,7 @@ async function convertOne(calls, record, utf8, saved, save, readAheadBytes) {
     return { message: calls.failure('cannotCreate', './SGF/' + outputName) };
   }
   saved.add(outputPath);
-  return { output: save(outputPath, converted.output, record.inZip), outputPath };
+  return { output: save(outputPath, converted.output, record.inZip), outputPath, noGame: converted.noGame };
 }
 
 // A batch comes as { batch, type: 'start', utf8 }, then its records in the runner's order in

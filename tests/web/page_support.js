@@ -41,7 +41,8 @@ const rowsOf = (page) => page.$$eval('li[data-outcome]', (items) => items.map((i
   outcome: item.dataset.outcome,
   path: item.querySelector('.path').textContent,
   message: item.querySelector('.outcome').textContent,
-  inZip: item.querySelector('.note') === null,
+  notes: [...item.querySelectorAll('.note')].map((note) => note.textContent),
+  inZip: ![...item.querySelectorAll('.note')].some((note) => note.textContent.startsWith('not in the zip')),
 })));
 
 async function waitForFile(file) {

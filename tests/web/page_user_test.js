@@ -29,15 +29,20 @@ async function main() {
     // The failures first, in the runner's order; the converted records folded into their count.
     const utf8 = nativeRun(runner, tree, true);
     const shown = await page.evaluate(() => ({
-      problems: [...document.querySelectorAll('#results > li')].map((item) => item.dataset.outcome),
+      problems: [...document.querySelectorAll('#results > li')].map((item) => ({
+        outcome: item.dataset.outcome,
+        noGame: [...item.querySelectorAll('.note')].some((note) => note.textContent.startsWith('no game')),
+      })),
       folded: !document.getElementById('converted').open,
       count: document.getElementById('converted-count').textContent,
       links: [...document.querySelectorAll('#converted-list > li a')].map((link) => ({ text: link.textContent, title: link.title })),
     }));
-    assert.ok(shown.problems.length > 0 && shown.problems.every((outcome) => outcome !== 'converted'), shown.problems.join());
+    assert.ok(shown.problems.length > 0, 'no failures listed');
+    assert.ok(shown.problems.every(({ outcome, noGame }) => outcome !== 'converted' || noGame), JSON.stringify(shown.problems));
     assert.ok(shown.folded, 'the converted records are not folded');
+    const linksShown = shown.links.length + await page.$$eval('#results > li a', (links) => links.length);
     assert.equal(shown.count, `${utf8.outputs.size} converted`);
-    assert.equal(shown.links.length, utf8.outputs.size);
+    assert.equal(linksShown, utf8.outputs.size);
     for (const { text, title } of shown.links) {
       assert.equal(text, path.posix.basename(title), 'a link does not name its output');
       assert.match(text, /\.sgf$/);
@@ -95,6 +100,39 @@ async function main() {
     }
     assert.equal(await page.title(), 'UGF to SGF converter');
     await page.close();
+
+    // Records that hold no game are converted as the runner converts them, and their rows say so.
+    const noGame = { root: fs.mkdtempSync(path.join(work, 'no-game-')) };
+    noGame.records = path.join(noGame.root, 'records');
+    fs.mkdirSync(noGame.records);
+    let seed = 7;
+    const randomBytes = Buffer.from(Array.from({ length: 4096 }, () => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return seed >> 16 & 0xff;
+    }));
+    const fixtures = {
+      'empty.ugf': Buffer.alloc(0),
+      'random.ugf': randomBytes,
+      'renamed-sgf.ugf': Buffer.from('(;GM[1]FF[4]SZ[19];B[pd];W[dp])\n'),
+      'header-only.ugf': Buffer.from('[Header]\r\nPlace=Tokyo\r\n'),
+      'game.ugf': fs.readFileSync(path.join(__dirname, '..', '..', 'examples', 'spring-league-final.ugf')),
+    };
+    for (const [name, bytes] of Object.entries(fixtures)) {
+      fs.writeFileSync(path.join(noGame.records, name), bytes);
+    }
+    const noGameRun = nativeRun(runner, noGame, true);
+    const noGamePage = await openPage(browser, fileUrl, work);
+    await (await noGamePage.page.$('#folder')).uploadFile(noGame.records);
+    await batchDone(noGamePage.page);
+    const said = Object.fromEntries((await rowsOf(noGamePage.page)).map((row) => [row.path, row.notes.some((note) => note.startsWith('no game'))]));
+    assert.deepEqual(said, { 'records/empty.ugf': true, 'records/game.ugf': false, 'records/header-only.ugf': false,
+      'records/random.ugf': true, 'records/renamed-sgf.ugf': true });
+    const noGameZip = await downloadZip(noGamePage, 'records-sgf.zip');
+    assert.equal(Object.keys(noGameZip).length, noGameRun.outputs.size);
+    for (const [entry, bytes] of Object.entries(noGameZip)) {
+      assert.ok(Buffer.from(bytes).equals(noGameRun.outputs.get(entry)), `${entry} is not the runner's`);
+    }
+    await noGamePage.page.close();
 
     // Hosted: no request for /favicon.ico; in Japanese, the title too.
     const hosted = await browser.newPage();
