@@ -24,6 +24,11 @@
       passedOver: (limit) => `passed over: its name is too long (${limit} bytes or more in UTF-8, about ${Math.floor(limit / 3)} Japanese characters)`,
       tooLarge: (limit) => `the record is too large: the largest taken is ${limit / 1048576} MiB`,
       convertedCount: (count) => `${count} converted`,
+      showGame: 'Show the game',
+      gameCaption: ({ black, white, date, result, moves, takenByBlack, takenByWhite }) =>
+        `Black: ${black || '?'}, White: ${white || '?'}${date ? `, ${date}` : ''}${result ? `, result ${result}` : ''}. ` +
+        `After ${moves} moves; black took ${takenByBlack} stones, white took ${takenByWhite}.`,
+      boardLabel: (moves) => `The board after the last of ${moves} moves, the last one marked`,
       noGame: 'no game was found in it: it holds neither [Header] nor [Data], so its SGF file has no moves',
       reconverting: 'Converting the same records again in the other encoding.',
       pageTitle: 'UGF to SGF converter',
@@ -54,6 +59,11 @@
       passedOver: (limit) => `対象外: 名前が長すぎます (UTF-8 で ${limit} バイト以上、日本語でおよそ ${Math.floor(limit / 3)} 文字以上)`,
       tooLarge: (limit) => `棋譜が大きすぎます: 扱えるのは ${limit / 1048576} MiB までです`,
       convertedCount: (count) => `変換 ${count} 件`,
+      showGame: '対局を見る',
+      gameCaption: ({ black, white, date, result, moves, takenByBlack, takenByWhite }) =>
+        `黒: ${black || '?'}、白: ${white || '?'}${date ? `、${date}` : ''}${result ? `、結果 ${result}` : ''}。` +
+        `${moves} 手まで。アゲハマ 黒 ${takenByBlack}、白 ${takenByWhite}。`,
+      boardLabel: (moves) => `${moves} 手目までの盤面 (最後の手に印)`,
       noGame: '対局が見つかりませんでした: [Header] も [Data] もないため、SGF ファイルに着手はありません',
       reconverting: '同じ棋譜をもう一方の文字コードで変換し直しています。',
       pageTitle: 'UGF → SGF 変換',
@@ -178,6 +188,44 @@
   };
   for (const type of ['pointerdown', 'focusin', 'click']) {
     convertedList.addEventListener(type, makeUsable, true);
+    results.addEventListener(type, makeUsable, true);
+  }
+
+  // Each converted row's button shows its game under it, drawn from the SGF file the page made,
+  // and hides it again.
+  const gameOutputOf = new WeakMap();
+  async function toggleGame(button) {
+    const item = button.closest('li');
+    const shown = item.querySelector('.game');
+    if (shown !== null) {
+      shown.remove();
+      button.setAttribute('aria-expanded', 'false');
+      return;
+    }
+    const output = gameOutputOf.get(button);
+    const bytes = output instanceof Blob ? new Uint8Array(await output.arrayBuffer()) : output;
+    const game = ugf2sgfGameOf(bytes);
+    const position = ugf2sgfReplay(game);
+    const figure = document.createElement('figure');
+    figure.className = 'game';
+    figure.id = `game-${Math.random().toString(36).slice(2)}`;
+    const caption = document.createElement('figcaption');
+    caption.textContent = text.gameCaption({
+      black: game.properties.PB, white: game.properties.PW, date: game.properties.DT, result: game.properties.RE,
+      moves: game.moves.length, takenByBlack: position.captured.B, takenByWhite: position.captured.W,
+    });
+    figure.append(ugf2sgfBoardPicture(position, text.boardLabel(game.moves.length)), caption);
+    item.append(figure);
+    button.setAttribute('aria-controls', figure.id);
+    button.setAttribute('aria-expanded', 'true');
+  }
+  for (const list of [results, convertedList]) {
+    list.addEventListener('click', (event) => {
+      const button = event.target.closest?.('button.show-game');
+      if (button !== null && button !== undefined) {
+        toggleGame(button);
+      }
+    });
   }
   // One batch at a time: from the moment a choice is taken until its zip is ready, every other
   // choice is refused. Each batch has its number, and the worker's messages of any other batch
@@ -314,6 +362,13 @@
               link.textContent = link.download;
               link.title = outcome.outputPath;
               item.append(link);
+              const show = document.createElement('button');
+              show.type = 'button';
+              show.className = 'show-game';
+              show.textContent = text.showGame;
+              show.setAttribute('aria-expanded', 'false');
+              gameOutputOf.set(show, outcome.output);
+              item.append(' ', show);
               const notes = [...(outcome.noGame ? [text.noGame] : []), ...(record.inZip ? [] : [text.notInZip])];
               zipped += record.inZip ? 1 : 0;
               for (const words of notes) {

@@ -13,6 +13,61 @@ const { pathToFileURL } = require('url');
 const { makeRecordTree, nativeRun } = require('./records.js');
 const { launchChromium, serve, openPage, batchDone, rowsOf, downloadZip } = require('./page_support.js');
 
+// The stones left by the moves of one of the runner's SGF files, replayed here: a stone placed
+// (over any stone there), the other colour's strings with no liberty taken, then its own.
+function stonesAfter(sgf) {
+  const board = new Map();
+  const stringAt = (point) => {
+    const colour = board.get(point);
+    const string = new Set();
+    let free = false;
+    const visit = (at) => {
+      if (string.has(at)) {
+        return;
+      }
+      string.add(at);
+      const [x, y] = at.split(',').map(Number);
+      for (const next of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
+        if (next.some((c) => c < 0 || c > 18)) {
+          continue;
+        }
+        const key = next.join();
+        if (!board.has(key)) {
+          free = true;
+        } else if (board.get(key) === colour) {
+          visit(key);
+        }
+      }
+    };
+    visit(point);
+    return { string, free };
+  };
+  const moves = [...sgf.matchAll(/;([BW])\[([a-s][a-s])?\]/g)];
+  for (const [, colour, where] of moves) {
+    if (where === undefined) {
+      continue;
+    }
+    const point = `${where.charCodeAt(0) - 97},${where.charCodeAt(1) - 97}`;
+    board.set(point, colour);
+    const [x, y] = point.split(',').map(Number);
+    for (const key of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]].map((p) => p.join())) {
+      if (board.has(key) && board.get(key) !== colour) {
+        const { string, free } = stringAt(key);
+        if (!free) {
+          string.forEach((stone) => board.delete(stone));
+        }
+      }
+    }
+    const own = stringAt(point);
+    if (!own.free) {
+      own.string.forEach((stone) => board.delete(stone));
+    }
+  }
+  const stones = [...board.values()];
+  return { black: stones.filter((c) => c === 'B').length, white: stones.filter((c) => c === 'W').length, moves: moves.length,
+    last: moves.at(-1)?.[2] };
+}
+
 async function main() {
   const [site, runner] = process.argv.slice(2);
   const tree = makeRecordTree();
@@ -133,6 +188,48 @@ async function main() {
       assert.ok(Buffer.from(bytes).equals(noGameRun.outputs.get(entry)), `${entry} is not the runner's`);
     }
     await noGamePage.page.close();
+
+    // Each example's game, shown under its row: as many stones of each colour as a replay of its
+    // moves leaves, the last move marked, the players named; reached by keyboard.
+    const examples = { root: fs.mkdtempSync(path.join(work, 'examples-')) };
+    examples.records = path.join(examples.root, 'records');
+    fs.cpSync(path.join(__dirname, '..', '..', 'examples'), examples.records, { recursive: true, filter: (file) => !file.endsWith('/SGF') });
+    const exampleRun = nativeRun(runner, examples, true);
+    const boardPage = await openPage(browser, fileUrl, work);
+    await (await boardPage.page.$('#folder')).uploadFile(examples.records);
+    await batchDone(boardPage.page);
+    await boardPage.page.click('#converted summary');
+    const games = await boardPage.page.$$('#converted-list > li');
+    assert.equal(games.length, exampleRun.outputs.size);
+    for (const game of games) {
+      const recordPath = await game.$eval('.path', (element) => element.textContent);
+      const sgf = exampleRun.outputs.get(recordPath.replace(/([^/]*)\.ugf$/i, 'SGF/$1.sgf')).toString('utf8');
+      const expected = stonesAfter(sgf);
+      await (await game.$('button.show-game')).focus();
+      await boardPage.page.keyboard.press('Enter');
+      await game.waitForSelector('figure.game svg');
+      const shown = await game.evaluate((item) => ({
+        black: item.querySelectorAll('svg circle.black').length,
+        white: item.querySelectorAll('svg circle.white').length,
+        last: [...item.querySelectorAll('svg circle.last-move')].map((mark) => [mark.getAttribute('cx'), mark.getAttribute('cy')]),
+        label: item.querySelector('svg').getAttribute('aria-label'),
+        role: item.querySelector('svg').getAttribute('role'),
+        caption: item.querySelector('figcaption').textContent,
+        expanded: item.querySelector('button.show-game').getAttribute('aria-expanded'),
+      }));
+      assert.deepEqual([shown.black, shown.white], [expected.black, expected.white], `${recordPath}: the stones`);
+      assert.ok(expected.black + expected.white > 0 && expected.moves > 0, recordPath);
+      const lastStone = expected.last && [String(expected.last.charCodeAt(0) - 97), String(expected.last.charCodeAt(1) - 97)];
+      assert.deepEqual(shown.last, lastStone ? [lastStone] : [], `${recordPath}: the last move's mark`);
+      assert.equal(shown.role, 'img');
+      assert.match(shown.label, new RegExp(`${expected.moves} moves`));
+      for (const player of ['PB', 'PW']) {
+        const name = new RegExp(`${player}\\[([^\\]]*)\\]`).exec(sgf)?.[1];
+        assert.ok(name === undefined || shown.caption.includes(name), `${recordPath}: ${player} ${name} not in ${shown.caption}`);
+      }
+      assert.equal(shown.expanded, 'true');
+    }
+    await boardPage.page.close();
 
     // Hosted: no request for /favicon.ico; in Japanese, the title too.
     const hosted = await browser.newPage();
