@@ -261,6 +261,11 @@
   }
   startWorker();
 
+  // Hosted, the site is kept by its service worker for use offline; from file:// there is none.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((failure) => console.warn(`ugf2sgf: no offline copy: ${failure}`));
+  }
+
   function row(path, outcome, message) {
     const item = document.createElement('li');
     item.dataset.outcome = outcome;

@@ -240,6 +240,22 @@ async function main() {
     assert.ok(requests.includes('/page.js'), 'the page\'s requests were not seen');
     assert.ok(!requests.includes('/favicon.ico'), 'a request for /favicon.ico');
     assert.match(await hosted.title(), /変換/);
+
+    // Installable: the manifest is read without errors. Offline, once opened: the service worker
+    // keeps the site, and the page reloaded without a network converts as the runner does.
+    const session = await hosted.createCDPSession();
+    const manifest = await session.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    assert.equal(JSON.parse(manifest.data).name, 'UGF to SGF converter');
+    await hosted.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: work });
+    await hosted.setOfflineMode(true);
+    await hosted.reload({ waitUntil: 'load' });
+    await (await hosted.$('#records')).uploadFile(path.join(tree.records, 'same-output.UGF'));
+    await batchDone(hosted);
+    const offlineZip = await downloadZip({ page: hosted, downloads: work });
+    assert.ok(Buffer.from(offlineZip['SGF/same-output.sgf']).equals(utf8.outputs.get('records/SGF/same-output.sgf')),
+      'the page offline did not give the runner\'s output');
     await hosted.close();
   } finally {
     await browser.close();
