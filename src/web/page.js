@@ -261,9 +261,16 @@
   }
   startWorker();
 
-  // Hosted, the site is kept by its service worker for use offline; from file:// there is none.
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch((failure) => console.warn(`ugf2sgf: no offline copy: ${failure}`));
+  // Hosted, the site is installable by its manifest and kept by its service worker for use
+  // offline. From file:// there is neither: the browser may read no manifest from there.
+  if (location.protocol !== 'file:') {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('sw.js').catch((failure) => console.warn(`ugf2sgf: no offline copy: ${failure}`));
+    }
   }
 
   function row(path, outcome, message) {
