@@ -96,26 +96,26 @@ async function convertBatch(incoming, utf8) {
     const saved = new Set();
     const zipParts = [];
     let zipFailure = null;
+    // A large output is stored in the zip as the Blob made of it, in the place of its bytes, so
+    // that the zip holds no second copy of it.
+    let standIn = null;
     const zip = new fflate.Zip((failure, part) => {
       zipFailure ??= failure;
-      zipParts.push(part);
+      zipParts.push(standIn !== null && part === standIn.bytes ? standIn.blob : part);
     });
+    // Outputs are stored in the zip as they are: deflating a small one, each with its own tables,
+    // costs more than the rest of its conversion, and a large one would be held twice.
     const save = (outputPath, output, inZip) => {
       const small = output.length <= smallFile;
-      if (inZip && small) {
-        // Stored as it is: deflating a small output, each with its own tables, costs more than
-        // the rest of its conversion.
+      const kept = small ? output.slice() : new Blob([output], { type: 'application/x-go-sgf' });
+      if (inZip) {
         const entry = new fflate.ZipPassThrough(outputPath);
         zip.add(entry);
-        entry.push(output.slice(), true);
-      } else if (inZip) {
-        const entry = new fflate.ZipDeflate(outputPath, { level: 1 });
-        zip.add(entry);
-        for (let at = 0; at < output.length; at += smallFile) {
-          entry.push(output.subarray(at, at + smallFile), at + smallFile >= output.length);
-        }
+        standIn = small ? null : { bytes: output, blob: kept };
+        entry.push(small ? output.slice() : output, true);
+        standIn = null;
       }
-      return small ? output.slice() : new Blob([output], { type: 'application/x-go-sgf' });
+      return kept;
     };
     const reads = new Map();
     let outcomes = [];

@@ -11,7 +11,7 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { makeRecordTree, nativeRun } = require('./records.js');
-const { launchChromium, serve, openPage, batchDone, rowsOf, downloadZip } = require('./page_support.js');
+const { launchChromium, serve, openPage, batchDone, rowsOf, downloadZip, downloadLink } = require('./page_support.js');
 
 // The stones left by the moves of one of the runner's SGF files, replayed here: a stone placed
 // (over any stone there), the other colour's strings with no liberty taken, then its own.
@@ -230,6 +230,29 @@ async function main() {
       assert.equal(shown.expanded, 'true');
     }
     await boardPage.page.close();
+
+    // A record whose output is over 1 MiB, which the page keeps as a Blob and stores in the zip as
+    // that Blob: the zip's entry and the link's file are the runner's.
+    const large = { root: fs.mkdtempSync(path.join(work, 'large-')) };
+    large.records = path.join(large.root, 'records');
+    fs.mkdirSync(large.records);
+    const lines = ['[Header]\r\nPlace=\x93\xfa\x96\x7b\r\n[Data]\r\n'];
+    for (let move = 1; move <= 200000; ++move) {
+      lines.push(`${String.fromCharCode(65 + move % 19, 65 + move * 7 % 19)},${move % 2 ? 'B' : 'W'}${move},${move % 60}\r\n`);
+    }
+    fs.writeFileSync(path.join(large.records, 'long.ugf'), Buffer.from(lines.join(''), 'latin1'));
+    const largeRun = nativeRun(runner, large, true);
+    assert.ok(largeRun.outputs.get('records/SGF/long.sgf').length > 1024 * 1024, 'the output is not over 1 MiB');
+    const largePage = await openPage(browser, fileUrl, work);
+    await (await largePage.page.$('#folder')).uploadFile(large.records);
+    await batchDone(largePage.page);
+    const largeZip = await downloadZip(largePage, 'records-sgf.zip');
+    assert.deepEqual(Object.keys(largeZip), ['records/SGF/long.sgf']);
+    assert.ok(Buffer.from(largeZip['records/SGF/long.sgf']).equals(largeRun.outputs.get('records/SGF/long.sgf')),
+      'the large output in the zip is not the runner\'s');
+    assert.ok((await downloadLink(largePage, 'records/long.ugf', 'long.sgf')).equals(largeRun.outputs.get('records/SGF/long.sgf')),
+      'the large output\'s link is not the runner\'s');
+    await largePage.page.close();
 
     // Hosted: no request for /favicon.ico; in Japanese, the title too.
     const hosted = await browser.newPage();
