@@ -21,9 +21,23 @@
       summary: (converted, failed, passedOver) =>
         `Done: ${converted} converted, ${failed} failed, ${passedOver} passed over.`,
       converted: 'converted',
-      passedOver: (limit) => `passed over: its name is ${limit} bytes or longer`,
-      sgfLink: 'SGF',
+      passedOver: (limit) => `passed over: its name is too long (${limit} bytes or more in UTF-8, about ${Math.floor(limit / 3)} Japanese characters)`,
+      tooLarge: (limit) => `the record is too large: the largest taken is ${limit / 1048576} MiB`,
+      convertedCount: (count) => `${count} converted`,
+      showGame: 'Show the game',
+      gameCaption: ({ black, white, date, result, moves, takenByBlack, takenByWhite }) =>
+        `Black: ${black || '?'}, White: ${white || '?'}${date ? `, ${date}` : ''}${result ? `, result ${result}` : ''}. ` +
+        `After ${moves} moves; black took ${takenByBlack} stones, white took ${takenByWhite}.`,
+      boardLabel: (moves) => `The board after the last of ${moves} moves, the last one marked`,
+      noGame: 'no game was found in it: it holds neither [Header] nor [Data], so its SGF file has no moves',
+      reconverting: 'Converting the same records again in the other encoding.',
+      pageTitle: 'UGF to SGF converter',
       dropped: 'Dropped records',
+      notInZip: 'not in the zip: a folder\'s or the record\'s name would reach outside the zip\'s folder when unpacked',
+      unreadable: (reason) => `could not be read: ${reason}`,
+      unreadableFolderFromDisk: 'from a page opened from disk the browser lets no dropped folder be read: choose it with "Choose a folder…"',
+      refused: 'One batch at a time: this choice was not taken, as the batch before it is still being read or converted.',
+      stopped: (reason) => `The conversion stopped (${reason}); the records after the last row were not converted. The page is ready for another choice, of fewer or smaller records.`,
     },
     ja: {
       title: 'UGF → SGF',
@@ -42,14 +56,29 @@
       summary: (converted, failed, passedOver) =>
         `完了: 変換 ${converted} 件、失敗 ${failed} 件、対象外 ${passedOver} 件。`,
       converted: '変換しました',
-      passedOver: (limit) => `対象外: 名前が ${limit} バイト以上です`,
-      sgfLink: 'SGF',
+      passedOver: (limit) => `対象外: 名前が長すぎます (UTF-8 で ${limit} バイト以上、日本語でおよそ ${Math.floor(limit / 3)} 文字以上)`,
+      tooLarge: (limit) => `棋譜が大きすぎます: 扱えるのは ${limit / 1048576} MiB までです`,
+      convertedCount: (count) => `変換 ${count} 件`,
+      showGame: '対局を見る',
+      gameCaption: ({ black, white, date, result, moves, takenByBlack, takenByWhite }) =>
+        `黒: ${black || '?'}、白: ${white || '?'}${date ? `、${date}` : ''}${result ? `、結果 ${result}` : ''}。` +
+        `${moves} 手まで。アゲハマ 黒 ${takenByBlack}、白 ${takenByWhite}。`,
+      boardLabel: (moves) => `${moves} 手目までの盤面 (最後の手に印)`,
+      noGame: '対局が見つかりませんでした: [Header] も [Data] もないため、SGF ファイルに着手はありません',
+      reconverting: '同じ棋譜をもう一方の文字コードで変換し直しています。',
+      pageTitle: 'UGF → SGF 変換',
       dropped: 'ドロップした棋譜',
+      notInZip: 'zip には入れません: フォルダーか棋譜の名前が、展開したときに zip のフォルダーの外を指します',
+      unreadable: (reason) => `読めませんでした: ${reason}`,
+      unreadableFolderFromDisk: 'ディスクから開いたページでは、ブラウザーはドロップしたフォルダーを読ませません。「フォルダーを選ぶ…」で選んでください',
+      refused: '一度に変換できるのは一回分だけです。前の分をまだ読んでいるか変換しているため、この選択は受け付けませんでした。',
+      stopped: (reason) => `変換が止まりました (${reason})。最後の行より後の棋譜は変換されていません。棋譜を減らすか小さいものにして、もう一度選べます。`,
     },
   };
   const language = (navigator.languages?.[0] ?? navigator.language ?? 'en').toLowerCase().startsWith('ja') ? 'ja' : 'en';
   const text = texts[language];
   document.documentElement.lang = language;
+  document.title = text.pageTitle;
   for (const element of document.querySelectorAll('[data-text]')) {
     element.textContent = text[element.dataset.text];
   }
@@ -60,77 +89,199 @@
   const dropArea = document.getElementById('drop-area');
   const progress = document.getElementById('progress');
   const status = document.getElementById('status');
+  const notice = document.getElementById('notice');
   const downloadButton = document.getElementById('download');
+  // Rows of the records that were not converted, in the runner's order, and the converted ones
+  // folded into a count that opens into their list.
   const results = document.getElementById('results');
+  const convertedRows = document.getElementById('converted');
+  const convertedCount = document.getElementById('converted-count');
+  const convertedList = document.getElementById('converted-list');
   status.textContent = text.idle;
+  // Each picker is read once, by its input; its label is what a pointer clicks.
+  for (const input of [recordsInput, folderInput]) {
+    const label = document.querySelector(`label[for=${input.id}]`);
+    input.setAttribute('aria-label', label.textContent);
+    label.setAttribute('aria-hidden', 'true');
+  }
 
   // A record name of this many UTF-8 bytes or more is passed over, as by the runner.
   const nameLimit = 200;
   const encoder = new TextEncoder();
-  const byteLength = (name) => encoder.encode(name).length;
   const isRecordName = (name) => !name.startsWith('.') && /\.[uU][gG][fF]$/.test(name);
   // Below the chosen folder, hidden folders and output folders are not entered.
   const isEntered = (folder) => !folder.startsWith('.') && folder !== 'SGF';
+  // A name that keeps a zip entry inside the folder it is unpacked into, for an unpacker that
+  // takes a backslash as a separator too: no piece empty, "." or "..", none a drive.
+  const staysInside = (name) => name.split('\\').every((piece) => piece !== '' && piece !== '.' && piece !== '..' &&
+    !/^[A-Za-z]:/.test(piece));
+  const describe = (failure) => (failure instanceof Error || failure instanceof DOMException
+    ? `${failure.name}: ${failure.message}` : String(failure));
 
-  const compareBytes = (a, b) => {
-    const x = encoder.encode(a);
-    const y = encoder.encode(b);
+  // The byte order of two names' UTF-8, without encoding them: UTF-16 code units compare as the
+  // code points do, and so as their UTF-8 bytes, except a surrogate against U+E000 to U+FFFF.
+  const orderOfUnit = (unit) => (unit >= 0xd800 && unit < 0xe000 ? unit + 0x2000 : unit >= 0xe000 ? unit - 0x800 : unit);
+  const compareNames = (x, y) => {
     for (let n = 0; n < Math.min(x.length, y.length); ++n) {
-      if (x[n] !== y[n]) {
-        return x[n] - y[n];
+      if (x.charCodeAt(n) !== y.charCodeAt(n)) {
+        return orderOfUnit(x.charCodeAt(n)) - orderOfUnit(y.charCodeAt(n));
       }
     }
     return x.length - y.length;
   };
   // The runner's order: a folder's records in the byte order of their names, then its folders in
   // the same order, each taken whole.
-  const compareRecords = (a, b) => {
-    const x = a.path.split('/');
-    const y = b.path.split('/');
+  const compareRecords = ({ parts: x }, { parts: y }) => {
     for (let n = 0; ; ++n) {
       const xIsName = n === x.length - 1;
       const yIsName = n === y.length - 1;
       if (xIsName !== yIsName) {
         return xIsName ? -1 : 1;
       }
-      const order = compareBytes(x[n], y[n]);
+      const order = compareNames(x[n], y[n]);
       if (order !== 0 || xIsName) {
         return order;
       }
     }
   };
 
-  // The records among the chosen files ({ path, file }; a path's first folder is the one chosen),
-  // in the runner's order, and the ones passed over for their name's length.
+  // The records among the chosen files ({ parts, file }: the names from the folder chosen down to
+  // the file's own, each whole, a backslash in one a character of it), in the runner's order, and
+  // the ones passed over for their name's length. A record whose output's zip entry would not stay
+  // inside the zip's folder is converted but left out of the zip.
   function recordsAmong(chosen) {
     const seen = new Set();
     const records = [];
     const passedOver = [];
-    for (const { path, file } of chosen) {
-      const parts = path.split('/');
-      const name = parts.pop();
-      if (seen.has(path) || !isRecordName(name) || !parts.slice(1).every(isEntered)) {
+    for (const { parts, file } of chosen) {
+      const name = parts.at(-1);
+      const folders = parts.slice(0, -1);
+      const path = parts.join('/');
+      if (seen.has(path) || !isRecordName(name) || !folders.slice(1).every(isEntered)) {
         continue;
       }
       seen.add(path);
-      (byteLength(name) >= nameLimit ? passedOver : records).push({ path, folder: parts.join('/'), name, file });
+      const inZip = [...folders, name.slice(0, -3) + 'sgf'].every(staysInside);
+      (encoder.encode(name).length >= nameLimit ? passedOver : records).push({ parts, path, folder: folders.join('/'), name, file, inZip });
     }
     records.sort(compareRecords);
     passedOver.sort(compareRecords);
     return { records, passedOver };
   }
 
-  const worker = new Worker(URL.createObjectURL(new Blob([ugf2sgfWorkerSource], { type: 'text/javascript' })));
   let zipUrl = null;
+  // The zip is named after the one folder chosen, or as ugf2sgf-sgf.zip for loose records.
+  let zipName = 'ugf2sgf-sgf.zip';
   const outputUrls = [];
+  // Each output link's SGF file (its bytes, or a Blob for a large one), made a URL only when the
+  // link is about to be used: a URL for each of thousands of rows would cost more than the batch.
+  const outputOf = new WeakMap();
+  const makeUsable = (event) => {
+    const link = event.target.closest?.('a');
+    const output = link && outputOf.get(link);
+    if (output !== undefined) {
+      outputOf.delete(link);
+      const url = URL.createObjectURL(output instanceof Blob ? output : new Blob([output], { type: 'application/x-go-sgf' }));
+      outputUrls.push(url);
+      link.href = url;
+    }
+  };
+  for (const type of ['pointerdown', 'focusin', 'click']) {
+    convertedList.addEventListener(type, makeUsable, true);
+    results.addEventListener(type, makeUsable, true);
+  }
+
+  // Each converted row's button shows its game under it, drawn from the SGF file the page made,
+  // and hides it again.
+  const gameOutputOf = new WeakMap();
+  async function toggleGame(button) {
+    const item = button.closest('li');
+    const shown = item.querySelector('.game');
+    if (shown !== null) {
+      shown.remove();
+      button.setAttribute('aria-expanded', 'false');
+      return;
+    }
+    const output = gameOutputOf.get(button);
+    const bytes = output instanceof Blob ? new Uint8Array(await output.arrayBuffer()) : output;
+    const game = ugf2sgfGameOf(bytes);
+    const position = ugf2sgfReplay(game);
+    const figure = document.createElement('figure');
+    figure.className = 'game';
+    figure.id = `game-${Math.random().toString(36).slice(2)}`;
+    const caption = document.createElement('figcaption');
+    caption.textContent = text.gameCaption({
+      black: game.properties.PB, white: game.properties.PW, date: game.properties.DT, result: game.properties.RE,
+      moves: game.moves.length, takenByBlack: position.captured.B, takenByWhite: position.captured.W,
+    });
+    figure.append(ugf2sgfBoardPicture(position, text.boardLabel(game.moves.length)), caption);
+    item.append(figure);
+    button.setAttribute('aria-controls', figure.id);
+    button.setAttribute('aria-expanded', 'true');
+  }
+  for (const list of [results, convertedList]) {
+    list.addEventListener('click', (event) => {
+      const button = event.target.closest?.('button.show-game');
+      if (button !== null && button !== undefined) {
+        toggleGame(button);
+      }
+    });
+  }
+  // One batch at a time: from the moment a choice is taken until its zip is ready, every other
+  // choice is refused. Each batch has its number, and the worker's messages of any other batch
+  // are dropped.
+  let busy = false;
+  let batch = 0;
+  let current = null;
+
+  let worker = null;
+  function startWorker() {
+    worker = new Worker(URL.createObjectURL(new Blob([ugf2sgfWorkerSource], { type: 'text/javascript' })));
+    worker.onmessage = (event) => {
+      if (current !== null && event.data.batch === current.batch) {
+        current.take(event.data);
+      }
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      stopped(event.message || 'error');
+    };
+    worker.onmessageerror = () => stopped('messageerror');
+  }
+  // The worker died or gave up on the batch (out of memory, say): the batch ends where it is, and
+  // a new worker takes the next one.
+  function stopped(reason) {
+    worker.terminate();
+    startWorker();
+    if (current !== null) {
+      current = null;
+      notice.textContent = text.stopped(reason);
+      setBusy(false);
+    }
+  }
+  startWorker();
+
+  // Hosted, the site is installable by its manifest and kept by its service worker for use
+  // offline. From file:// there is neither: the browser may read no manifest from there.
+  if (location.protocol !== 'file:') {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('sw.js').catch((failure) => console.warn(`ugf2sgf: no offline copy: ${failure}`));
+    }
+  }
 
   function row(path, outcome, message) {
     const item = document.createElement('li');
     item.dataset.outcome = outcome;
-    const pathText = document.createElement('span');
+    // Names are isolated from the text around them: one written right to left, or holding a
+    // direction override, stays inside its own span.
+    const pathText = document.createElement('bdi');
     pathText.className = 'path';
     pathText.textContent = path;
-    const outcomeText = document.createElement('span');
+    const outcomeText = document.createElement('bdi');
     outcomeText.className = 'outcome';
     outcomeText.textContent = message;
     item.append(pathText, ': ', outcomeText);
@@ -146,123 +297,242 @@
       zipUrl = null;
     }
     results.replaceChildren();
+    convertedList.replaceChildren();
+    convertedRows.hidden = true;
+    convertedRows.open = false;
     downloadButton.disabled = true;
+    progress.value = 0;
   }
 
-  function setBusy(busy) {
-    recordsInput.disabled = busy;
-    folderInput.disabled = busy;
-    utf8Box.disabled = busy;
-    document.body.setAttribute('aria-busy', String(busy));
+  function setBusy(now) {
+    busy = now;
+    recordsInput.disabled = now;
+    folderInput.disabled = now;
+    utf8Box.disabled = now;
+    dropArea.setAttribute('aria-disabled', String(now));
+    document.body.setAttribute('aria-busy', String(now));
   }
 
-  function convert(chosen) {
+  // Takes a choice: the page is busy from before its files are read, and a choice made while it is
+  // busy is refused. readChosen gives { chosen, unreadable: [{ parts, reason }] }.
+  // The last choice, whose records are converted again when the encoding is switched.
+  let lastChoice = null;
+  async function take(readChosen, why = '') {
+    if (busy) {
+      notice.textContent = text.refused;
+      return;
+    }
+    setBusy(true);
+    notice.textContent = why;
     clearResults();
+    status.textContent = '';
+    try {
+      lastChoice = await readChosen();
+      convert(lastChoice.chosen, lastChoice.unreadable);
+    } catch (failure) {
+      notice.textContent = text.unreadable(describe(failure));
+      setBusy(false);
+    }
+  }
+
+  function convert(chosen, unreadable) {
     const { records, passedOver } = recordsAmong(chosen);
+    const tops = new Set(chosen.map(({ parts }) => (parts.length > 1 ? parts[0] : '')));
+    zipName = tops.size === 1 && !tops.has('') ? `${[...tops][0]}-sgf.zip` : 'ugf2sgf-sgf.zip';
+    for (const { parts, reason } of unreadable) {
+      results.append(row(parts.join('/'), 'unreadable', text.unreadable(reason)));
+    }
     for (const record of passedOver) {
       results.append(row(record.path, 'passed-over', text.passedOver(nameLimit)));
     }
     if (records.length === 0) {
-      status.textContent = passedOver.length === 0 ? text.noRecords : text.summary(0, 0, passedOver.length);
-      progress.value = 0;
+      status.textContent = passedOver.length + unreadable.length === 0 ? text.noRecords
+        : text.summary(0, unreadable.length, passedOver.length);
+      setBusy(false);
       return;
     }
-    setBusy(true);
     progress.max = records.length;
-    progress.value = 0;
     status.textContent = text.working(0, records.length);
     let converted = 0;
     let failed = 0;
-    worker.onmessage = (event) => {
-      const message = event.data;
-      if (message.type === 'outcome') {
-        const record = records[message.index];
-        if (message.output !== undefined) {
-          ++converted;
-          const item = row(record.path, 'converted', text.converted);
-          const link = document.createElement('a');
-          const url = URL.createObjectURL(new Blob([message.output], { type: 'application/x-go-sgf' }));
-          outputUrls.push(url);
-          link.href = url;
-          link.download = message.outputPath.split('/').pop();
-          link.textContent = text.sgfLink;
-          link.setAttribute('aria-label', `${text.sgfLink}: ${message.outputPath}`);
-          item.append(link);
-          results.append(item);
-        } else {
-          ++failed;
-          results.append(row(record.path, 'failed', message.message));
+    let zipped = 0;
+    let announced = performance.now();
+    current = {
+      batch: ++batch,
+      take(message) {
+        if (message.type === 'outcomes') {
+          const rows = document.createDocumentFragment();
+          for (const outcome of message.outcomes) {
+            const record = records[outcome.index];
+            if (outcome.output !== undefined) {
+              ++converted;
+              const item = row(record.path, 'converted', text.converted);
+              const link = document.createElement('a');
+              link.href = '#';
+              outputOf.set(link, outcome.output);
+              link.download = outcome.outputPath.split('/').pop();
+              link.textContent = link.download;
+              link.title = outcome.outputPath;
+              item.append(link);
+              const show = document.createElement('button');
+              show.type = 'button';
+              show.className = 'show-game';
+              show.textContent = text.showGame;
+              show.setAttribute('aria-expanded', 'false');
+              gameOutputOf.set(show, outcome.output);
+              item.append(' ', show);
+              const notes = [...(outcome.noGame ? [text.noGame] : []), ...(record.inZip ? [] : [text.notInZip])];
+              zipped += record.inZip ? 1 : 0;
+              for (const words of notes) {
+                const note = document.createElement('span');
+                note.className = 'note';
+                note.textContent = words;
+                item.append(' ', note);
+              }
+              // A record that held no game is listed with the failures, where it is seen.
+              (outcome.noGame ? results : rows).append(item);
+            } else {
+              ++failed;
+              const item = row(record.path, 'failed', outcome.message);
+              if (outcome.tooLarge) {
+                const note = document.createElement('span');
+                note.className = 'note';
+                note.textContent = text.tooLarge(outcome.tooLarge);
+                item.append(' ', note);
+              }
+              results.append(item);
+            }
+          }
+          convertedList.append(rows);
+          convertedRows.hidden = converted === 0;
+          convertedCount.textContent = text.convertedCount(converted);
+          progress.value = converted + failed;
+          // Announced now and then, not for every group of a large selection.
+          if (performance.now() - announced >= 1000) {
+            announced = performance.now();
+            status.textContent = text.working(converted + failed, records.length);
+          }
+        } else if (message.type === 'zip') {
+          zipUrl = URL.createObjectURL(message.zip);
+          downloadButton.disabled = zipped === 0;
+          status.textContent = text.summary(converted, failed + unreadable.length, passedOver.length);
+          current = null;
+          setBusy(false);
+        } else if (message.type === 'stopped') {
+          stopped(message.reason);
         }
-        progress.value = converted + failed;
-        // Announced now and then, not for every record of a large selection.
-        if ((converted + failed) % 50 === 0) {
-          status.textContent = text.working(converted + failed, records.length);
-        }
-      } else if (message.type === 'zip') {
-        zipUrl = URL.createObjectURL(new Blob([message.zip], { type: 'application/zip' }));
-        downloadButton.disabled = converted === 0;
-        status.textContent = text.summary(converted, failed, passedOver.length);
-        setBusy(false);
-      }
+      },
     };
-    worker.postMessage({ records: records.map(({ folder, name, file }) => ({ folder, name, file })), utf8: utf8Box.checked });
+    worker.postMessage({ batch, type: 'start', utf8: utf8Box.checked });
+    handOver(batch, records);
   }
+
+  // The records go to the worker a group at a time, each group in a task of its own: handing
+  // over a file costs the page's thread, and thousands at once would hold it for seconds.
+  const handOverGroup = 25;
+  async function handOver(ofBatch, records) {
+    for (let at = 0; at < records.length && current?.batch === ofBatch; at += handOverGroup) {
+      worker.postMessage({
+        batch: ofBatch,
+        type: 'records',
+        records: records.slice(at, at + handOverGroup).map(({ folder, name, file, inZip }) => ({ folder, name, file, inZip })),
+        last: at + handOverGroup >= records.length,
+      });
+      await new Promise((resolve) => setTimeout(resolve));
+    }
+  }
+
+  utf8Box.addEventListener('change', () => {
+    if (lastChoice !== null) {
+      const choice = lastChoice;
+      take(async () => choice, text.reconverting);
+    }
+  });
 
   downloadButton.addEventListener('click', () => {
     const link = document.createElement('a');
     link.href = zipUrl;
-    link.download = 'ugf2sgf-sgf.zip';
+    link.download = zipName;
     link.click();
   });
 
   recordsInput.addEventListener('change', () => {
-    convert([...recordsInput.files].map((file) => ({ path: file.name, file })));
+    const files = [...recordsInput.files];
     recordsInput.value = '';
+    take(async () => ({ chosen: files.map((file) => ({ parts: [file.name], file })), unreadable: [] }));
   });
+  // Chromium gives a file's path below the chosen folder with each backslash of a name turned into
+  // "/": the file's own name is taken whole from the file, and only its folders from the path.
+  const partsOfPicked = (file) => {
+    const relative = file.webkitRelativePath;
+    return relative.length > file.name.length
+      ? [...relative.slice(0, relative.length - file.name.length - 1).split('/'), file.name] : [file.name];
+  };
   folderInput.addEventListener('change', () => {
-    convert([...folderInput.files].map((file) => ({ path: file.webkitRelativePath || file.name, file })));
+    const files = [...folderInput.files];
     folderInput.value = '';
+    take(async () => ({ chosen: files.map((file) => ({ parts: partsOfPicked(file), file })), unreadable: [] }));
   });
 
-  // Dropped files and folders, folders read to their last file.
+  // Dropped files and folders, folders read to their last record. A file or folder that cannot be
+  // read is listed with the browser's reason.
   const readEntries = (reader) => new Promise((resolve, reject) => reader.readEntries(resolve, reject));
   const fileOf = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
-  async function filesUnder(entry, chosen) {
-    if (entry.isFile) {
-      chosen.push({ path: entry.fullPath.replace(/^\//, ''), file: await fileOf(entry) });
-      return;
-    }
+  async function readFolder(entry, parts, chosen, unreadable) {
     const reader = entry.createReader();
-    for (let batch = await readEntries(reader); batch.length > 0; batch = await readEntries(reader)) {
-      for (const child of batch) {
-        await filesUnder(child, chosen);
+    try {
+      for (let read = await readEntries(reader); read.length > 0; read = await readEntries(reader)) {
+        for (const child of read) {
+          const childParts = [...parts, child.name];
+          if (child.isDirectory) {
+            if (isEntered(child.name)) {
+              await readFolder(child, childParts, chosen, unreadable);
+            }
+          } else if (isRecordName(child.name)) {
+            try {
+              chosen.push({ parts: childParts, file: await fileOf(child) });
+            } catch (failure) {
+              unreadable.push({ parts: childParts, reason: describe(failure) });
+            }
+          }
+        }
+      }
+    } catch (failure) {
+      // Chromium reads no dropped folder into a page opened from file:// (an EncodingError).
+      const hint = location.protocol === 'file:' ? `; ${text.unreadableFolderFromDisk}` : '';
+      unreadable.push({ parts, reason: describe(failure) + hint });
+    }
+  }
+  // The drop's items, taken while the event lasts: a dropped file is read as the file given with
+  // the drop, which works from file:// too; a folder through its entry.
+  async function readDropped(items) {
+    const chosen = [];
+    const unreadable = [];
+    for (const { entry, file } of items) {
+      if (entry?.isDirectory) {
+        await readFolder(entry, [entry.name], chosen, unreadable);
+      } else if (file !== null) {
+        chosen.push({ parts: [file.name], file });
       }
     }
+    return { chosen, unreadable };
   }
   document.addEventListener('dragover', (event) => {
     event.preventDefault();
-    dropArea.classList.add('dragging');
+    if (!busy) {
+      dropArea.classList.add('dragging');
+    }
   });
   document.addEventListener('dragleave', (event) => {
     if (event.relatedTarget === null) {
       dropArea.classList.remove('dragging');
     }
   });
-  document.addEventListener('drop', async (event) => {
+  document.addEventListener('drop', (event) => {
     event.preventDefault();
     dropArea.classList.remove('dragging');
-    if (recordsInput.disabled) {
-      return;
-    }
-    const entries = [...event.dataTransfer.items].map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
-    const chosen = [];
-    if (entries.length > 0) {
-      for (const entry of entries) {
-        await filesUnder(entry, chosen);
-      }
-    } else {
-      chosen.push(...[...event.dataTransfer.files].map((file) => ({ path: file.name, file })));
-    }
-    convert(chosen);
+    const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file')
+      .map((item) => ({ entry: item.webkitGetAsEntry?.() ?? null, file: item.getAsFile() }));
+    take(() => readDropped(items));
   });
 })();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "batch/failures.h"
+#include "batch/game_sections.h"
 #include "batch/line_breaks.h"
 #include "batch/record_conversion.h"
 #include "batch/utf8_output.h"
@@ -19,6 +20,8 @@ namespace {
 // The record's bytes as the page hands them over, and the output or message it takes back.
 std::string recordBytes;
 std::string result;
+// Whether the last record converted held no game (neither "[Header]" nor "[Data]").
+bool heldNoGame = false;
 
 void convertHeldRecord(bool utf8)
 {
@@ -27,6 +30,7 @@ void convertHeldRecord(bool utf8)
     if (!recordText) {
         throw EInvalidOperation();
     }
+    heldNoGame = holdsNoGame(*recordText);
     std::string sgfText = convertRecord(*recordText);
     std::string().swap(recordBytes);
     result = utf8 ? utf8Output(sgfText) : std::move(sgfText);
@@ -81,6 +85,9 @@ void ugf2sgf_failure(int kind, const char* fileName)
     case PageFailure::outOfMemory: result = displayText(EOutOfMemory()); break;
     }
 }
+
+// 1 when the record last converted held no game.
+int ugf2sgf_no_game() { return heldNoGame ? 1 : 0; }
 
 const char* ugf2sgf_result() { return result.data(); }
 std::size_t ugf2sgf_result_size() { return result.size(); }

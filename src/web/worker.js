@@ -5,20 +5,57 @@
 
 const coreCalls = createUgf2sgfCore().then(ugf2sgfCoreCalls);
 
+// A record file is read into the core's memory in slices of this many bytes, so that a large one
+// is never held whole beside it.
+const readSlice = 16 * 1024 * 1024;
+// Files up to this size are read ahead, this many records ahead of the one converted: each read
+// waits on the browser, and many waiting at once take hardly longer than one.
+const smallFile = 1024 * 1024;
+const readAhead = 32;
+
+// Fills the core's room with the file's bytes: those read ahead, or the file read in slices.
+async function readInto(room, file, bytes) {
+  if (bytes !== undefined) {
+    if (bytes.length !== room.length) {
+      throw new Error('the file changed while it was read');
+    }
+    room.set(bytes);
+    return;
+  }
+  for (let at = 0; at < room.length; at += readSlice) {
+    const end = Math.min(at + readSlice, room.length);
+    const bytes = new Uint8Array(await file.slice(at, end).arrayBuffer());
+    if (bytes.length !== end - at) {
+      throw new Error('the file changed while it was read');
+    }
+    room.set(bytes, at);
+  }
+}
+
 // One record as the runner converts it with -r: read (a file beyond the record limit is refused
 // unread), converted, and saved as SGF/NAME.sgf beside it unless this run has saved that output
-// already.
-async function convertOne(calls, record, utf8, saved) {
+// already. A converted record's output is handed to save, a view of the core's memory valid only
+// during the call.
+async function convertOne(calls, record, utf8, saved, save, readAheadBytes) {
   if (record.file.size > calls.recordTextCapacity) {
-    return { message: calls.failure('tooLarge') };
+    return { message: calls.failure('tooLarge'), tooLarge: calls.recordTextCapacity };
   }
-  let bytes;
+  // A read started ahead is awaited before the core's memory is touched: a view of it would not
+  // survive the memory's growth.
+  const bytes = await readAheadBytes;
+  const room = calls.recordRoom(record.file.size);
+  if (room === null) {
+    return { message: calls.failure('outOfMemory') };
+  }
   try {
-    bytes = new Uint8Array(await record.file.arrayBuffer());
+    if (bytes === null) {
+      throw new Error('not read');
+    }
+    await readInto(room, record.file, bytes);
   } catch {
     return { message: calls.failure('cannotOpen', record.name) };
   }
-  const converted = calls.convert(bytes, utf8);
+  const converted = calls.convertHeld(utf8);
   if (converted.message !== undefined) {
     return converted;
   }
@@ -27,20 +64,98 @@ async function convertOne(calls, record, utf8, saved) {
   if (saved.has(outputPath)) {
     return { message: calls.failure('cannotCreate', './SGF/' + outputName) };
   }
-  saved.set(outputPath, converted.output);
-  return { output: converted.output, outputPath };
+  saved.add(outputPath);
+  return { output: save(outputPath, converted.output, record.inZip), outputPath, noGame: converted.noGame };
 }
 
-// A batch: { records: [{ folder, name, file }] in the runner's order, utf8 }. Each outcome is
-// posted as its record is done, then the zip of every output.
-self.onmessage = async (event) => {
-  const { records, utf8 } = event.data;
-  const calls = await coreCalls;
-  const saved = new Map();
-  for (let index = 0; index < records.length; ++index) {
-    const outcome = await convertOne(calls, records[index], utf8, saved);
-    self.postMessage({ type: 'outcome', index, ...outcome, output: outcome.output?.slice() });
+// A batch comes as { batch, type: 'start', utf8 }, then its records in the runner's order in
+// messages { batch, type: 'records', records: [{ folder, name, file, inZip }], last }, so that the
+// page hands them over a few at a time; they are converted as they come. The outcomes are posted in
+// groups, a group at least every tenth of a second; a small output as its bytes, handed over
+// rather than copied, a large one as a Blob made here. The zip is written as the outputs come, of
+// the outputs whose records are inZip, and posted last. Every message carries the batch's number;
+// a batch that cannot go on is reported as stopped.
+const postEvery = 100;
+let incoming = null;
+self.onmessage = (event) => {
+  const message = event.data;
+  if (message.type === 'start') {
+    incoming = { batch: message.batch, records: [], complete: false, wake: () => {} };
+    convertBatch(incoming, message.utf8);
+  } else if (message.type === 'records' && incoming?.batch === message.batch) {
+    incoming.records.push(...message.records);
+    incoming.complete = message.last;
+    incoming.wake();
   }
-  const zip = fflate.zipSync(Object.fromEntries(saved), { level: 6 });
-  self.postMessage({ type: 'zip', zip }, [zip.buffer]);
 };
+
+async function convertBatch(incoming, utf8) {
+  const { batch, records } = incoming;
+  try {
+    const calls = await coreCalls;
+    const saved = new Set();
+    const zipParts = [];
+    let zipFailure = null;
+    // A large output is stored in the zip as the Blob made of it, in the place of its bytes, so
+    // that the zip holds no second copy of it.
+    let standIn = null;
+    const zip = new fflate.Zip((failure, part) => {
+      zipFailure ??= failure;
+      zipParts.push(standIn !== null && part === standIn.bytes ? standIn.blob : part);
+    });
+    // Outputs are stored in the zip as they are: deflating a small one, each with its own tables,
+    // costs more than the rest of its conversion, and a large one would be held twice.
+    const save = (outputPath, output, inZip) => {
+      const small = output.length <= smallFile;
+      const kept = small ? output.slice() : new Blob([output], { type: 'application/x-go-sgf' });
+      if (inZip) {
+        const entry = new fflate.ZipPassThrough(outputPath);
+        zip.add(entry);
+        standIn = small ? null : { bytes: output, blob: kept };
+        entry.push(small ? output.slice() : output, true);
+        standIn = null;
+      }
+      return kept;
+    };
+    const reads = new Map();
+    let outcomes = [];
+    let handedOver = [];
+    let posted = performance.now();
+    for (let index = 0; ; ++index) {
+      while (index === records.length && !incoming.complete) {
+        await new Promise((resolve) => {
+          incoming.wake = resolve;
+        });
+      }
+      if (index === records.length) {
+        break;
+      }
+      for (let ahead = index; ahead < Math.min(index + readAhead, records.length); ++ahead) {
+        const { file } = records[ahead];
+        if (!reads.has(ahead) && file.size <= smallFile) {
+          reads.set(ahead, file.arrayBuffer().then((buffer) => new Uint8Array(buffer), () => null));
+        }
+      }
+      const outcome = await convertOne(calls, records[index], utf8, saved, save, reads.get(index));
+      reads.delete(index);
+      outcomes.push({ index, ...outcome });
+      if (outcome.output instanceof Uint8Array) {
+        handedOver.push(outcome.output.buffer);
+      }
+      if (performance.now() - posted >= postEvery) {
+        self.postMessage({ batch, type: 'outcomes', outcomes }, handedOver);
+        outcomes = [];
+        handedOver = [];
+        posted = performance.now();
+      }
+    }
+    self.postMessage({ batch, type: 'outcomes', outcomes }, handedOver);
+    zip.end();
+    if (zipFailure !== null) {
+      throw zipFailure;
+    }
+    self.postMessage({ batch, type: 'zip', zip: new Blob(zipParts, { type: 'application/zip' }) });
+  } catch (failure) {
+    self.postMessage({ batch, type: 'stopped', reason: String(failure) });
+  }
+}

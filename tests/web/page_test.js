@@ -39,6 +39,11 @@ async function pickAndDownload(browser, siteUrl, picks, utf8, downloads) {
   page.on('request', (request) => requests.push(request.url()));
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      errors.push(message.text());
+    }
+  });
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await page.goto(siteUrl);
@@ -50,12 +55,14 @@ async function pickAndDownload(browser, siteUrl, picks, utf8, downloads) {
   await input.uploadFile(...picks.paths);
   await page.waitForFunction(() => !document.getElementById('download').disabled && document.body.getAttribute('aria-busy') === 'false',
     { timeout: 60000 });
-  const rows = await page.$$eval('#results > li', (items) => items.map((item) => ({
+  const rows = await page.$$eval('li[data-outcome]', (items) => items.map((item) => ({
     outcome: item.dataset.outcome,
     path: item.querySelector('.path').textContent,
     message: item.querySelector('.outcome').textContent,
   })));
-  const zipFile = path.join(downloads, 'ugf2sgf-sgf.zip');
+  // The zip is named after the folder picked, or ugf2sgf-sgf.zip for records picked.
+  const zipName = picks.input === '#folder' ? `${path.basename(picks.paths[0])}-sgf.zip` : 'ugf2sgf-sgf.zip';
+  const zipFile = path.join(downloads, zipName);
   fs.rmSync(zipFile, { force: true });
   await page.click('#download');
   await waitForFile(zipFile, 20);
