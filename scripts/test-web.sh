@@ -9,10 +9,12 @@ cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh all
 
-cmake -S . -B build-web-native -G Ninja -DUGF2SGF_WINDOW=OFF -DUGF2SGF_TESTS=OFF -DUGF2SGF_WERROR=ON >/dev/null
-cmake --build build-web-native --target ugf2sgf-cli
+# The native runner that the page is held against: the one of build/ (the native preset), as
+# scripts/test.sh built it, or built here if there is none yet.
+[ -f build/CMakeCache.txt ] || cmake --preset native >/dev/null
+cmake --build build --target ugf2sgf-cli
 
-cmake --preset web -DUGF2SGF_WERROR=ON -DUGF2SGF_TESTS=ON "-DUGF2SGF_NATIVE_RUNNER=$PWD/build-web-native/src/cli/ugf2sgf-cli" >/dev/null
+cmake --preset web -DUGF2SGF_WERROR=ON -DUGF2SGF_TESTS=ON "-DUGF2SGF_NATIVE_RUNNER=$PWD/build/src/cli/ugf2sgf-cli" >/dev/null
 cmake --build build-web
 ctest --test-dir build-web --output-on-failure
 
