@@ -8,6 +8,7 @@
 #include "app/folder_choice.h"
 #include "app/look.h"
 #include "app/project.h"
+#include "platform/standard_streams.h"
 #include "platform/translation.h"
 #include "toolkit/application.h"
 #include "toolkit/session.h"
@@ -18,6 +19,7 @@
 // --version and a wrong call are answered without a display.
 int main(int argc, char** argv)
 {
+    ugf2sgf::platform::failWritesToClosedPipes();
     ugf2sgf::platform::useMessageCatalogue();
     const std::vector<std::string> given = ugf2sgf::toolkit::programArguments(argc, argv);
     const std::vector<std::string_view> arguments(given.begin(), given.end());

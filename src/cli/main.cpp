@@ -13,6 +13,7 @@ int ugf2sgf::platform::programMain(std::span<const std::string_view> arguments)
     // First, before any thread starts: every thread then holds the signals back for the one
     // that removes the saves' hidden names when they come.
     platform::takeOverTerminationSignals();
+    platform::failWritesToClosedPipes();
     platform::useMessageCatalogue();
     return runHeadless(arguments, standardOutput(), standardError(), standardErrorIsTerminal());
 }
