@@ -75,7 +75,7 @@ std::string reasonOf(const Exception& failure, std::string_view recordFolder)
         return platform::withValues(platform::translated("{path} is not a folder"),
                                     {{"{path}", withControlBytesShown(outputFolderPath)}});
     }
-    return reason.message();
+    return platform::reasonText(reason);
 }
 
 // A record's failure: "PATH: message." with the path from the folder given, then the system's

@@ -15,4 +15,9 @@ const char* translatedPlural(const char* singular, const char* plural, unsigned 
     return n == 1 ? singular : plural;
 }
 
+std::string reasonText(const std::error_code& reason)
+{
+    return reason.message();
+}
+
 }  // namespace ugf2sgf::platform
