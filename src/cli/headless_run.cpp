@@ -178,7 +178,7 @@ int convertOneFolder(const std::string& folder, const BatchOptions& options, std
 
 // Every record of the tree, on several threads, each failure reported and passed.
 int convertTree(const std::string& folder, BatchOptions options, std::ostream& out, std::ostream& err,
-                bool errIsTerminal)
+                const std::optional<TerminalShape>& errTerminal)
 {
     const TreeScan scan = scanTree(folder);
     for (const std::string& notListed : scan.foldersNotListed) {
@@ -192,8 +192,8 @@ int convertTree(const std::string& folder, BatchOptions options, std::ostream& o
     std::size_t converted = 0;
     std::size_t failed = 0;
     std::optional<ProgressLine> progress;
-    if (errIsTerminal) {
-        progress.emplace(err, scan.records.size(), ProgressClock::now());
+    if (errTerminal) {
+        progress.emplace(err, *errTerminal, scan.records.size(), ProgressClock::now());
     }
     options.goOnPastFailure = true;
     try {
@@ -229,7 +229,8 @@ int convertTree(const std::string& folder, BatchOptions options, std::ostream& o
 
 }  // namespace
 
-int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal)
+int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+                std::optional<TerminalShape> errTerminal)
 {
     const auto parsed = parseCommandLine(arguments);
     if (const auto* wrong = std::get_if<WrongCall>(&parsed)) {
@@ -254,7 +255,7 @@ int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, 
             .encoding = line.utf8 ? OutputEncoding::utf8 : OutputEncoding::codePage932,
             .jobs = line.jobs.value_or(platform::processorsAvailable()),
         };
-        exitCode = line.recursive ? convertTree(line.folder, options, out, err, errIsTerminal)
+        exitCode = line.recursive ? convertTree(line.folder, options, out, err, errTerminal)
                                   : convertOneFolder(line.folder, options, out, err);
         break;
     }

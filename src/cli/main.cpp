@@ -1,3 +1,5 @@
+#include <optional>
+#include <ostream>
 #include <span>
 #include <string_view>
 
@@ -15,5 +17,12 @@ int ugf2sgf::platform::programMain(std::span<const std::string_view> arguments)
     platform::takeOverTerminationSignals();
     platform::failWritesToClosedPipes();
     platform::useMessageCatalogue();
-    return runHeadless(arguments, standardOutput(), standardError(), standardErrorIsTerminal());
+    // Made first: on Windows, making it asks the console to interpret control sequences.
+    std::ostream& err = standardError();
+    std::optional<TerminalShape> errTerminal;
+    if (standardErrorIsTerminal()) {
+        errTerminal = TerminalShape{.columns = standardErrorColumns,
+                                    .takesControlSequences = standardErrorTakesControlSequences()};
+    }
+    return runHeadless(arguments, standardOutput(), err, errTerminal);
 }
