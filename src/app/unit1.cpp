@@ -10,6 +10,7 @@
 
 #include "app/unit1_form.h"
 #include "batch/batch_run.h"
+#include "platform/shell_command.h"
 #include "platform/translation.h"
 #include "toolkit/screen.h"
 
@@ -29,17 +30,22 @@ std::string countCaption(std::int32_t fileCount)
     return "UGF Count = " + std::to_string(fileCount);
 }
 
-// A path as a shell takes it, in single quotes where it needs them.
-std::string shellWord(const std::string& path)
+// The folder made absolute, in UTF-8 as it came (a narrow path would be taken in the ANSI code
+// page on Windows); the folder as given when it cannot be.
+std::string absoluteFolder(const std::string& folder)
 {
-    if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,:@%") == std::string::npos) {
-        return path;
+    std::error_code error;
+    std::filesystem::path absolute =
+        std::filesystem::absolute(std::filesystem::path(std::u8string(folder.begin(), folder.end())), error)
+            .lexically_normal();
+    if (error) {
+        return folder;
     }
-    std::string quoted = "'";
-    for (const char byte : path) {
-        quoted += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
+    if (absolute.has_relative_path() && !absolute.has_filename()) {
+        absolute = absolute.parent_path();  // "/home/ann/games/" of "games/" or "."
     }
-    return quoted + "'";
+    const std::u8string utf8 = absolute.u8string();
+    return std::string(utf8.begin(), utf8.end());
 }
 
 // What the user is told of the records that the table of 500 left out: how many, and how to
@@ -57,22 +63,18 @@ std::string leftOutText(std::size_t recordsLeft, const std::optional<std::string
                 recordsLeft),
             {{"{n}", count}});
     }
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(*folder, error).lexically_normal();
-    if (absolute.has_relative_path() && !absolute.has_filename()) {
-        absolute = absolute.parent_path();  // "/home/ann/games/" of "games/" or "."
-    }
-    const std::string shown = error ? *folder : absolute.string();
+    const std::string shown = absoluteFolder(*folder);
     return platform::withValues(
         platform::translatedPlural(
             "{n} more UGF record in {folder} was not converted: the window takes 500 records at a time.\n\n"
             "To convert every record of the folder, and those of the folders below it, run:\n"
-            "ugf2sgf-cli -r {command-folder}",
+            "{command}",
             "{n} more UGF records in {folder} were not converted: the window takes 500 records at a time.\n\n"
             "To convert every record of the folder, and those of the folders below it, run:\n"
-            "ugf2sgf-cli -r {command-folder}",
+            "{command}",
             recordsLeft),
-        {{"{n}", count}, {"{folder}", shown}, {"{command-folder}", shellWord(shown)}});
+        {{"{n}", count}, {"{folder}", shown},
+         {"{command}", platform::runnerCommand() + " -r " + platform::shellWord(shown)}});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "cli/runner_text.h"
 #include "platform/folder.h"
 #include "platform/process.h"
+#include "platform/shell_command.h"
 #include "platform/translation.h"
 
 namespace ugf2sgf {
@@ -111,6 +112,13 @@ void reportPassedOver(std::ostream& err, std::string_view folder, std::string_vi
         << "\n";
 }
 
+// The call that converts every record of the folder and those below it, as the shell takes it.
+std::string convertAllCommand(std::string_view folder)
+{
+    // A folder that starts with "-" comes after "--", not taken for options.
+    return platform::runnerCommand() + (folder.starts_with('-') ? " -r -- " : " -r ") + platform::shellWord(folder);
+}
+
 // The records that the table of 500 left out, and the call that converts them all.
 void reportLeftOut(std::ostream& err, std::string_view folder, std::size_t recordsLeft)
 {
@@ -123,8 +131,8 @@ void reportLeftOut(std::ostream& err, std::string_view folder, std::size_t recor
         << "\n"
         << runnerName
         << platform::withValues(
-               platform::translated("to convert them all, with the records of the folders below it: ugf2sgf-cli -r {folder}"),
-               {{"{folder}", withControlBytesShown(folder)}})
+               platform::translated("to convert them all, with the records of the folders below it: {command}"),
+               {{"{command}", withControlBytesShown(convertAllCommand(folder))}})
         << "\n";
 }
 

@@ -56,4 +56,18 @@ LANG=C.UTF-8 "$program" --help >"$work/out" 2>"$work/err"
 check "the help in English by default" grep -qx 'Usage: ugf2sgf-cli \[-r\] \[-j N\] \[--utf8\] \[FOLDER\]' "$work/out"
 LANG=C LANGUAGE=ja "$program" --help >"$work/out" 2>"$work/err"
 check "the help in English under the C locale" grep -qx 'Usage: ugf2sgf-cli \[-r\] \[-j N\] \[--utf8\] \[FOLDER\]' "$work/out"
+# The call suggested for records beyond the 500, pasted into the shell, converts them all and
+# runs nothing that the folder's name holds.
+folder='$(touch pwned) my games & 100%'
+mkdir "$work/paste" "$work/paste/$folder"
+n=0
+while [ "$n" -le 500 ]; do
+  : >"$work/paste/$folder/r$n.ugf"
+  n=$((n + 1))
+done
+(cd "$work/paste" && LANG=C.UTF-8 "$program" "$folder" >"$work/out" 2>"$work/err")
+sed -n 's/^ugf2sgf-cli: to convert them all, with the records of the folders below it: //p' "$work/err" >"$work/command"
+(cd "$work/paste" && PATH="$(dirname "$program"):$PATH" sh "$work/command" >"$work/out" 2>>"$work/err")
+check "the suggested call run as shown" \
+  sh -c '[ "$(ls "$1/SGF" | wc -l)" -eq 501 ] && [ ! -e "$2/pwned" ]' - "$work/paste/$folder" "$work/paste"
 [ "$failures" -eq 0 ]
