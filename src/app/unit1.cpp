@@ -1,6 +1,7 @@
 #include "app/unit1.h"
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -10,6 +11,8 @@
 
 #include "app/unit1_form.h"
 #include "batch/batch_run.h"
+#include "batch/failure_reason.h"
+#include "batch/failures.h"
 #include "platform/shell_command.h"
 #include "platform/translation.h"
 #include "toolkit/screen.h"
@@ -77,6 +80,25 @@ std::string leftOutText(std::size_t recordsLeft, const std::optional<std::string
          {"{command}", platform::runnerCommand() + " -r " + platform::shellWord(shown)}});
 }
 
+// What the error box tells under the failure's fixed message: the system's reason, the folder of
+// the record that failed where the records came from several, and how far the batch came.
+std::string failureDetails(const Exception& failure, const std::string& folder, bool severalFolders,
+                           std::size_t converted)
+{
+    const std::string shownFolder = absoluteFolder(folder);
+    std::string details;
+    if (const std::string reason = failureReason(failure, shownFolder); !reason.empty()) {
+        details += reason + "\n";
+    }
+    if (severalFolders) {
+        details += platform::withValues(platform::translated("in the folder {folder}"), {{"{folder}", shownFolder}}) + "\n";
+    }
+    details += platform::withValues(platform::translatedPlural("{n} record was converted before it.",
+                                                               "{n} records were converted before it.", converted),
+                                    {{"{n}", std::to_string(converted)}});
+    return details;
+}
+
 }  // namespace
 
 TForm1::TForm1(TApplication& owner, std::string folder, BatchOptions options)
@@ -109,6 +131,7 @@ TForm1::TForm1(TApplication& owner, const std::vector<BatchRecord>& records, Bat
         ++FileCount;
     }
     recordsLeft_ = records.size() - static_cast<std::size_t>(FileCount);
+    severalFolders_ = std::adjacent_find(slotFolders_.begin(), slotFolders_.end(), std::not_equal_to<>()) != slotFolders_.end();
     setTextsFromCount();
 }
 
@@ -143,13 +166,32 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     // The batch handles no event until it is done: this paint, at once, is the only one before then.
     repaint();
 
-    try {
-        runBatch(records, options_);
-    } catch (...) {
-        // Nothing runs any more: the window looks as before the click, ready for another, and
-        // the failure goes on to the application's error box.
+    std::size_t converted = 0;
+    std::string failedFolder = folder_;
+    const auto lookAsBeforeTheClick = [this] {
         application().screen().setCursor(crDefault);
         Label1->setCaption(countCaption(FileCount));
+    };
+    try {
+        runBatch(records, options_, [&](const RecordOutcome& outcome) {
+            if (outcome.failure) {
+                failedFolder = outcome.record.folder;
+            } else {
+                ++converted;
+            }
+        });
+    } catch (const EAbort&) {
+        lookAsBeforeTheClick();
+        throw;
+    } catch (const Exception& failure) {
+        // Nothing runs any more: the window looks as before the click, ready for another, and the
+        // box shows the fixed message as its first line, what the batch knows of it below.
+        lookAsBeforeTheClick();
+        application().showException(failure.Message(), failureDetails(failure, failedFolder, severalFolders_, converted));
+        return;
+    } catch (...) {
+        // Any other failure goes on to the application's error box.
+        lookAsBeforeTheClick();
         throw;
     }
 

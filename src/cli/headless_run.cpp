@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "batch/batch_run.h"
+#include "batch/failure_reason.h"
 #include "batch/failures.h"
 #include "batch/file_table.h"
 #include "cli/command_line.h"
@@ -57,28 +58,6 @@ constexpr const char* helpDetails = platform::toTranslate(
 
 constexpr std::string_view runnerName = "ugf2sgf-cli: ";
 
-// The system's reason for a failure, in the user's language, or "" when it carries none. An
-// output that cannot be made for want of its SGF folder says what stands in the folder's way:
-// a link (never followed) or something that is not a folder.
-std::string reasonOf(const Exception& failure, std::string_view recordFolder)
-{
-    const std::error_code& reason = failure.reason();
-    if (!reason) {
-        return {};
-    }
-    if (reason == std::errc::too_many_symbolic_link_levels && dynamic_cast<const EFCreateError*>(&failure) != nullptr) {
-        return platform::withValues(platform::translated("{path} is a link, not a folder"),
-                                    {{"{path}", withControlBytesShown(pathInFolder(recordFolder, outputFolderName))}});
-    }
-    if (const std::string outputFolderPath = pathInFolder(recordFolder, outputFolderName);
-        reason == std::errc::not_a_directory && dynamic_cast<const EFCreateError*>(&failure) != nullptr
-        && !platform::Folder(outputFolderPath).opened()) {
-        return platform::withValues(platform::translated("{path} is not a folder"),
-                                    {{"{path}", withControlBytesShown(outputFolderPath)}});
-    }
-    return platform::reasonText(reason);
-}
-
 // A record's failure: "PATH: message." with the path from the folder given, then the system's
 // reason on a line of its own, indented.
 void reportFailure(std::ostream& err, const BatchRecord& record, const std::exception_ptr& failure)
@@ -88,7 +67,7 @@ void reportFailure(std::ostream& err, const BatchRecord& record, const std::exce
     } catch (const Exception& caught) {
         err << withControlBytesShown(pathInFolder(record.folder, record.name)) << ": "
             << withControlBytesShown(displayText(caught)) << "\n";
-        if (const std::string reason = reasonOf(caught, record.folder); !reason.empty()) {
+        if (const std::string reason = failureReason(caught, record.folder); !reason.empty()) {
             err << "  " << withControlBytesShown(reason) << "\n";
         }
         err.flush();
