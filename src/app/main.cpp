@@ -30,7 +30,8 @@ int main(int argc, char** argv)
 
     ugf2sgf::addWindowFontAliases();
     // The desktop entry's id: Wayland compositors match the window to the entry by it.
-    const ugf2sgf::toolkit::ToolkitSession session("ugf2sgf", "io.github.ugf2sgf.ugf2sgf");
+    const std::string noDisplay = std::string("ugf2sgf: ") + ugf2sgf::platform::translated("no display to open the window on");
+    const ugf2sgf::toolkit::ToolkitSession session("ugf2sgf", "io.github.ugf2sgf.ugf2sgf", noDisplay);
     ugf2sgf::toolkit::TApplication application(ugf2sgf::shownMessageOf);
     return ugf2sgf::runWindowCall(application, call);
 }

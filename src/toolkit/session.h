@@ -17,8 +17,11 @@ std::vector<std::string> programArguments(int argc, char** argv);
 class ToolkitSession {
 public:
     // The program's name, where the platform asks for one; the id of its desktop entry, where
-    // the platform matches windows to entries by it (Wayland's compositors), else unused.
-    explicit ToolkitSession(std::string_view programName, std::string_view desktopEntryId = {});
+    // the platform matches windows to entries by it (Wayland's compositors), else unused. Where
+    // the platform finds no display to open windows on, noDisplayLine, when given, goes to
+    // standard error, followed by the platform's own reason, and the program exits with code 2.
+    explicit ToolkitSession(std::string_view programName, std::string_view desktopEntryId = {},
+                            std::string_view noDisplayLine = {});
     ToolkitSession(const ToolkitSession&) = delete;
     ToolkitSession& operator=(const ToolkitSession&) = delete;
     ~ToolkitSession();

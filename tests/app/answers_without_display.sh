@@ -52,6 +52,13 @@ expect "a file that is no record" 2 "" "ugf2sgf: not a folder: $work/notes.txt" 
 expect "a missing folder" 2 "" "ugf2sgf: not a folder: $work/missing" --choose-folder "$work/missing"
 expect "a missing record" 2 "" "ugf2sgf: not a UGF record: $work/gone.ugf" "$work/file.ugf" "$work/gone.ugf"
 
+# A window asked for where there is no display: one line that says so, and exit code 2, not
+# Qt's abort.
+expect "a window without a display" 2 "" "ugf2sgf: no display to open the window on: .*" "$work"
+if [ "$(wc -l <"$work/err")" -ne 1 ]; then
+  echo "FAILED: a window without a display: more than one line"
+  failures=$((failures + 1))
+fi
 # An answer that cannot be written is no answer: exit code 1 and a line on standard error, into
 # a full device and into a pipe whose reader has gone (fd 4: the FIFO's only reader is closed).
 mkfifo "$work/fifo"
