@@ -13,6 +13,7 @@
 #include "batch/batch_run.h"
 #include "batch/failure_reason.h"
 #include "batch/failures.h"
+#include "batch/record_names.h"
 #include "platform/shell_command.h"
 #include "platform/translation.h"
 #include "toolkit/screen.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr std::string_view applicationTitle = "UGF ==> SFG 大量一括変換";
 constexpr std::string_view quitCaption = "bye - bye";
+// The records left beyond the table that the box names; the rest it counts.
+constexpr std::size_t namedLeftRecords = 5;
 
 std::string countCaption(std::int32_t fileCount)
 {
@@ -53,18 +56,31 @@ std::string absoluteFolder(const std::string& folder)
 
 // What the user is told of the records that the table of 500 left out: how many, and how to
 // convert them. folder is the folder scanned, or none when the records were given.
-std::string leftOutText(std::size_t recordsLeft, const std::optional<std::string>& folder)
+std::string leftOutText(std::size_t recordsLeft, const std::optional<std::string>& folder,
+                        const std::vector<std::string>& firstLeft)
 {
     const std::string count = std::to_string(recordsLeft);
     if (!folder) {
+        std::string named;
+        for (const std::string& path : firstLeft) {
+            named += path + "\n";
+        }
+        if (recordsLeft > firstLeft.size()) {
+            const std::size_t more = recordsLeft - firstLeft.size();
+            named += platform::withValues(platform::translatedPlural("and {n} more", "and {n} more", more),
+                                          {{"{n}", std::to_string(more)}})
+                + "\n";
+        }
         return platform::withValues(
             platform::translatedPlural(
                 "{n} more of the records given was not converted: the window takes 500 records at a time.\n\n"
+                "{records}\n"
                 "Open it in a second window.",
                 "{n} more of the records given were not converted: the window takes 500 records at a time.\n\n"
+                "{records}\n"
                 "Open them in a second window.",
                 recordsLeft),
-            {{"{n}", count}});
+            {{"{n}", count}, {"{records}", named}});
     }
     const std::string shown = absoluteFolder(*folder);
     return platform::withValues(
@@ -131,6 +147,9 @@ TForm1::TForm1(TApplication& owner, const std::vector<BatchRecord>& records, Bat
         ++FileCount;
     }
     recordsLeft_ = records.size() - static_cast<std::size_t>(FileCount);
+    for (std::size_t n = static_cast<std::size_t>(FileCount); n < records.size() && firstLeft_.size() < namedLeftRecords; ++n) {
+        firstLeft_.push_back(pathInFolder(records[n].folder, records[n].name));
+    }
     severalFolders_ = std::adjacent_find(slotFolders_.begin(), slotFolders_.end(), std::not_equal_to<>()) != slotFolders_.end();
     setTextsFromCount();
 }
@@ -199,7 +218,8 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     Label1->setCaption("UGF ==> SGF OK");
     Button1->setCaption(std::string(quitCaption));
     if (recordsLeft_ > 0) {
-        application().showMessage(leftOutText(recordsLeft_, slotFolders_.empty() ? std::optional(folder_) : std::nullopt));
+        application().showMessage(
+            leftOutText(recordsLeft_, slotFolders_.empty() ? std::optional(folder_) : std::nullopt, firstLeft_));
     }
 }
 

@@ -332,6 +332,11 @@ private slots:
                "ugf2sgf-cli -r " + folder;
         QTest::newRow("502 given") << 502 << true
             << "2 more of the records given were not converted: the window takes 500 records at a time.\n\n"
+               "r500.ugf\nr501.ugf\n\n"
+               "Open them in a second window.";
+        QTest::newRow("508 given: the first five named") << 508 << true
+            << "8 more of the records given were not converted: the window takes 500 records at a time.\n\n"
+               "r500.ugf\nr501.ugf\nr502.ugf\nr503.ugf\nr504.ugf\nand 3 more\n\n"
                "Open them in a second window.";
     }
 
