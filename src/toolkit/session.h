@@ -11,6 +11,10 @@ namespace ugf2sgf::toolkit {
 // UTF-16 on Windows), else as given. Needs no session: a program may read them first.
 std::vector<std::string> programArguments(int argc, char** argv);
 
+// True when the platform names a display to open windows on (on Qt's X11 and Wayland platforms,
+// DISPLAY or WAYLAND_DISPLAY; a Windows desktop always). Needs no session.
+bool displayNamed();
+
 // What the back end's platform needs before the first toolkit object is made and after the last
 // is gone: Qt's application object on Qt, the common controls on Win32. A program makes one,
 // then its TApplication.

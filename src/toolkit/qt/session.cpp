@@ -72,6 +72,22 @@ std::vector<std::string> programArguments(int argc, char** argv)
     return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
 }
 
+bool displayNamed()
+{
+    const auto named = [](const char* variable) { return !qEnvironmentVariableIsEmpty(variable); };
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(';'), 0, 0);
+    if (platform.isEmpty()) {
+        return named("DISPLAY") || named("WAYLAND_DISPLAY");
+    }
+    if (platform.startsWith(QLatin1String("xcb"))) {
+        return named("DISPLAY");
+    }
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        return named("WAYLAND_DISPLAY");
+    }
+    return true;  // offscreen, a framebuffer, VNC: a platform of its own
+}
+
 // Qt keeps the argument count and list it is made with for its whole life: they live beside it.
 // It is given the program's name alone, so that no argument of the program is taken as Qt's.
 class ToolkitSession::Native {

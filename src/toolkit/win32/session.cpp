@@ -37,4 +37,9 @@ ToolkitSession::ToolkitSession(std::string_view /*programName*/, std::string_vie
 
 ToolkitSession::~ToolkitSession() = default;
 
+bool displayNamed()
+{
+    return true;
+}
+
 }  // namespace ugf2sgf::toolkit
