@@ -24,9 +24,9 @@ void addBeforeQuote(std::string& quoted, std::string_view text)
 std::string shellWord(std::string_view word)
 {
     // In double quotes cmd.exe takes & | < > ^ ( ) and spaces as they are; names hold no quote.
-    // Only % is read there: each one stands outside the quotes as ^%, so that no two of them
-    // enclose the name of a variable that cmd.exe would put in their place (the name between
-    // them holds a quote and a caret), and the caret, read last, leaves the % alone.
+    // Only % is read there: each one stands between the quotes, so that no two of them enclose
+    // the name of a variable that cmd.exe would put in their place (the name between them would
+    // begin and end with a quote), and the program joins the pieces into one word.
     std::string quoted = "\"";
     for (std::size_t start = 0;;) {
         const std::size_t percent = word.find('%', start);
@@ -34,7 +34,7 @@ std::string shellWord(std::string_view word)
         if (percent == std::string_view::npos) {
             break;
         }
-        quoted += "\"^%\"";
+        quoted += "\"%\"";
         start = percent + 1;
     }
     return quoted + "\"";
