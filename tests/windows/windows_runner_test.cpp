@@ -20,6 +20,7 @@
 #include "conversion/code_page_932_to_utf8_table.h"
 #include "conversion/convert_record.h"
 #include "platform/translation.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 #include "support/temporary_folder.h"
 
@@ -440,6 +441,28 @@ TEST(WindowsCatalogue, GivesTheTextsInTheLanguageTheEnvironmentNames)
                   c.leftOut)
             << c.language << " " << c.lang;
     }
+}
+
+// A reason that only Windows has words for comes in the language of the programs' texts where
+// the system has it, and is never empty nor a bare number.
+TEST(WindowsReasons, AreInTheLanguageOfTheTextsWhereTheSystemHasIt)
+{
+    ASSERT_EQ(_putenv_s("LC_ALL", ""), 0);
+    ASSERT_EQ(_putenv_s("LANGUAGE", ""), 0);
+    ASSERT_EQ(_putenv_s("LANG", "en_US.UTF-8"), 0);
+    platform::useMessageCatalogue();
+    const std::string english = platform::systemError(ERROR_SHARING_VIOLATION).message();
+    ASSERT_EQ(_putenv_s("LANG", "ja_JP.UTF-8"), 0);
+    platform::useMessageCatalogue();
+    const std::string japanese = platform::systemError(ERROR_SHARING_VIOLATION).message();
+    for (const std::string& reason : {english, japanese}) {
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(reason.find("Windows error"), std::string::npos) << reason;
+        EXPECT_FALSE(reason.ends_with(".") || reason.ends_with("。")) << reason << ": a phrase, as strerror's";
+    }
+    // Wine, as Windows with its Japanese language, has the message in both languages.
+    EXPECT_EQ(english, "Sharing violation");
+    EXPECT_NE(japanese, english);
 }
 
 }  // namespace

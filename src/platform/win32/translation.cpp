@@ -1,6 +1,7 @@
 #include "platform/translation.h"
 
 #include "platform/win32/embedded_catalogues.h"
+#include "platform/win32/user_language.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>
@@ -117,14 +118,16 @@ std::string userLanguage()
     return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE ? "ja" : "";
 }
 
-// The catalogue of the user's language, chosen once by useMessageCatalogue.
+// The catalogue of the user's language, and the language, chosen by useMessageCatalogue.
 std::optional<Catalogue> chosen;
+std::string chosenLanguage;
 
 }  // namespace
 
 void useMessageCatalogue()
 {
     const std::string language = userLanguage();
+    chosenLanguage = language;
     chosen.reset();
     for (const EmbeddedCatalogue* catalogue : embeddedCatalogues()) {
         if (catalogue->language == language) {
@@ -159,6 +162,11 @@ const char* translatedPlural(const char* singular, const char* plural, unsigned 
         }
     }
     return n == 1 ? singular : plural;
+}
+
+LANGID userLanguageId()
+{
+    return chosenLanguage == "ja" ? MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN) : LANGID{0};
 }
 
 std::string reasonText(const std::error_code& reason)
