@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -106,6 +107,8 @@ WindowCall readWindowCall(std::span<const std::string_view> arguments)
 std::variant<WindowInputs, std::string> inputsOf(const std::vector<std::string>& paths)
 {
     WindowInputs inputs;
+    // Each record by its whole path, so that one given twice, by whatever path, is taken once.
+    std::set<std::string> recordsTaken;
     for (const std::string& path : paths) {
         if (isFolder(path)) {
             if (paths.size() > 1) {
@@ -115,7 +118,11 @@ std::variant<WindowInputs, std::string> inputsOf(const std::vector<std::string>&
             }
             inputs.folder = path;
         } else if (std::optional<BatchRecord> record = recordAt(path)) {
-            inputs.records.push_back(std::move(*record));
+            std::error_code error;
+            const fs::path whole = fs::absolute(pathOf(path), error).lexically_normal();
+            if (recordsTaken.insert(utf8Of(error ? pathOf(path) : whole)).second) {
+                inputs.records.push_back(std::move(*record));
+            }
         } else if (matchesRecordPattern(utf8Of(pathOf(path).filename()))) {
             return platform::withValues(platform::translated("not a UGF record: {path}"), {{"{path}", path}});
         } else {

@@ -1,6 +1,7 @@
 #include "app/unit1.h"
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -10,6 +11,10 @@
 
 #include "app/unit1_form.h"
 #include "batch/batch_run.h"
+#include "batch/failure_reason.h"
+#include "batch/failures.h"
+#include "batch/record_names.h"
+#include "platform/shell_command.h"
 #include "platform/translation.h"
 #include "toolkit/screen.h"
 
@@ -23,56 +28,91 @@ namespace {
 
 constexpr std::string_view applicationTitle = "UGF ==> SFG 大量一括変換";
 constexpr std::string_view quitCaption = "bye - bye";
+// The records left beyond the table that the box names; the rest it counts.
+constexpr std::size_t namedLeftRecords = 5;
 
 std::string countCaption(std::int32_t fileCount)
 {
     return "UGF Count = " + std::to_string(fileCount);
 }
 
-// A path as a shell takes it, in single quotes where it needs them.
-std::string shellWord(const std::string& path)
+// The folder made absolute, in UTF-8 as it came (a narrow path would be taken in the ANSI code
+// page on Windows); the folder as given when it cannot be.
+std::string absoluteFolder(const std::string& folder)
 {
-    if (!path.empty() && path.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+,:@%") == std::string::npos) {
-        return path;
+    std::error_code error;
+    std::filesystem::path absolute =
+        std::filesystem::absolute(std::filesystem::path(std::u8string(folder.begin(), folder.end())), error)
+            .lexically_normal();
+    if (error) {
+        return folder;
     }
-    std::string quoted = "'";
-    for (const char byte : path) {
-        quoted += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
+    if (absolute.has_relative_path() && !absolute.has_filename()) {
+        absolute = absolute.parent_path();  // "/home/ann/games/" of "games/" or "."
     }
-    return quoted + "'";
+    const std::u8string utf8 = absolute.u8string();
+    return std::string(utf8.begin(), utf8.end());
 }
 
 // What the user is told of the records that the table of 500 left out: how many, and how to
 // convert them. folder is the folder scanned, or none when the records were given.
-std::string leftOutText(std::size_t recordsLeft, const std::optional<std::string>& folder)
+std::string leftOutText(std::size_t recordsLeft, const std::optional<std::string>& folder,
+                        const std::vector<std::string>& firstLeft)
 {
     const std::string count = std::to_string(recordsLeft);
     if (!folder) {
+        std::string named;
+        for (const std::string& path : firstLeft) {
+            named += path + "\n";
+        }
+        if (recordsLeft > firstLeft.size()) {
+            const std::size_t more = recordsLeft - firstLeft.size();
+            named += platform::withValues(platform::translatedPlural("and {n} more", "and {n} more", more),
+                                          {{"{n}", std::to_string(more)}})
+                + "\n";
+        }
         return platform::withValues(
             platform::translatedPlural(
                 "{n} more of the records given was not converted: the window takes 500 records at a time.\n\n"
+                "{records}\n"
                 "Open it in a second window.",
                 "{n} more of the records given were not converted: the window takes 500 records at a time.\n\n"
+                "{records}\n"
                 "Open them in a second window.",
                 recordsLeft),
-            {{"{n}", count}});
+            {{"{n}", count}, {"{records}", named}});
     }
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(*folder, error).lexically_normal();
-    if (absolute.has_relative_path() && !absolute.has_filename()) {
-        absolute = absolute.parent_path();  // "/home/ann/games/" of "games/" or "."
-    }
-    const std::string shown = error ? *folder : absolute.string();
+    const std::string shown = absoluteFolder(*folder);
     return platform::withValues(
         platform::translatedPlural(
             "{n} more UGF record in {folder} was not converted: the window takes 500 records at a time.\n\n"
             "To convert every record of the folder, and those of the folders below it, run:\n"
-            "ugf2sgf-cli -r {command-folder}",
+            "{command}",
             "{n} more UGF records in {folder} were not converted: the window takes 500 records at a time.\n\n"
             "To convert every record of the folder, and those of the folders below it, run:\n"
-            "ugf2sgf-cli -r {command-folder}",
+            "{command}",
             recordsLeft),
-        {{"{n}", count}, {"{folder}", shown}, {"{command-folder}", shellWord(shown)}});
+        {{"{n}", count}, {"{folder}", shown},
+         {"{command}", platform::runnerCommand() + " -r " + platform::shellWord(shown)}});
+}
+
+// What the error box tells under the failure's fixed message: the system's reason, the folder of
+// the record that failed where the records came from several, and how far the batch came.
+std::string failureDetails(const Exception& failure, const std::string& folder, bool severalFolders,
+                           std::size_t converted)
+{
+    const std::string shownFolder = absoluteFolder(folder);
+    std::string details;
+    if (const std::string reason = failureReason(failure, shownFolder); !reason.empty()) {
+        details += reason + "\n";
+    }
+    if (severalFolders) {
+        details += platform::withValues(platform::translated("in the folder {folder}"), {{"{folder}", shownFolder}}) + "\n";
+    }
+    details += platform::withValues(platform::translatedPlural("{n} record was converted before it.",
+                                                               "{n} records were converted before it.", converted),
+                                    {{"{n}", std::to_string(converted)}});
+    return details;
 }
 
 }  // namespace
@@ -107,6 +147,10 @@ TForm1::TForm1(TApplication& owner, const std::vector<BatchRecord>& records, Bat
         ++FileCount;
     }
     recordsLeft_ = records.size() - static_cast<std::size_t>(FileCount);
+    for (std::size_t n = static_cast<std::size_t>(FileCount); n < records.size() && firstLeft_.size() < namedLeftRecords; ++n) {
+        firstLeft_.push_back(pathInFolder(records[n].folder, records[n].name));
+    }
+    severalFolders_ = std::adjacent_find(slotFolders_.begin(), slotFolders_.end(), std::not_equal_to<>()) != slotFolders_.end();
     setTextsFromCount();
 }
 
@@ -141,13 +185,32 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     // The batch handles no event until it is done: this paint, at once, is the only one before then.
     repaint();
 
-    try {
-        runBatch(records, options_);
-    } catch (...) {
-        // Nothing runs any more: the window looks as before the click, ready for another, and
-        // the failure goes on to the application's error box.
+    std::size_t converted = 0;
+    std::string failedFolder = folder_;
+    const auto lookAsBeforeTheClick = [this] {
         application().screen().setCursor(crDefault);
         Label1->setCaption(countCaption(FileCount));
+    };
+    try {
+        runBatch(records, options_, [&](const RecordOutcome& outcome) {
+            if (outcome.failure) {
+                failedFolder = outcome.record.folder;
+            } else {
+                ++converted;
+            }
+        });
+    } catch (const EAbort&) {
+        lookAsBeforeTheClick();
+        throw;
+    } catch (const Exception& failure) {
+        // Nothing runs any more: the window looks as before the click, ready for another, and the
+        // box shows the fixed message as its first line, what the batch knows of it below.
+        lookAsBeforeTheClick();
+        application().showException(failure.Message(), failureDetails(failure, failedFolder, severalFolders_, converted));
+        return;
+    } catch (...) {
+        // Any other failure goes on to the application's error box.
+        lookAsBeforeTheClick();
         throw;
     }
 
@@ -155,7 +218,8 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     Label1->setCaption("UGF ==> SGF OK");
     Button1->setCaption(std::string(quitCaption));
     if (recordsLeft_ > 0) {
-        application().showMessage(leftOutText(recordsLeft_, slotFolders_.empty() ? std::optional(folder_) : std::nullopt));
+        application().showMessage(
+            leftOutText(recordsLeft_, slotFolders_.empty() ? std::optional(folder_) : std::nullopt, firstLeft_));
     }
 }
 

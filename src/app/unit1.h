@@ -44,6 +44,10 @@ private:
     std::vector<std::string> slotFolders_;
     // The records that the full table left out, which the user is told of after the batch.
     std::size_t recordsLeft_ = 0;
+    // The first of the records given that were left, as paths, for the box to name.
+    std::vector<std::string> firstLeft_;
+    // The records given came from more than one folder: a failure's box names the folder.
+    bool severalFolders_ = false;
     BatchOptions options_;
 };
 

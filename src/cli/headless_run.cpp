@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "batch/batch_run.h"
+#include "batch/failure_reason.h"
 #include "batch/failures.h"
 #include "batch/file_table.h"
 #include "cli/command_line.h"
@@ -14,6 +15,7 @@
 #include "cli/runner_text.h"
 #include "platform/folder.h"
 #include "platform/process.h"
+#include "platform/shell_command.h"
 #include "platform/translation.h"
 
 namespace ugf2sgf {
@@ -56,28 +58,6 @@ constexpr const char* helpDetails = platform::toTranslate(
 
 constexpr std::string_view runnerName = "ugf2sgf-cli: ";
 
-// The system's reason for a failure, in the user's language, or "" when it carries none. An
-// output that cannot be made for want of its SGF folder says what stands in the folder's way:
-// a link (never followed) or something that is not a folder.
-std::string reasonOf(const Exception& failure, std::string_view recordFolder)
-{
-    const std::error_code& reason = failure.reason();
-    if (!reason) {
-        return {};
-    }
-    if (reason == std::errc::too_many_symbolic_link_levels && dynamic_cast<const EFCreateError*>(&failure) != nullptr) {
-        return platform::withValues(platform::translated("{path} is a link, not a folder"),
-                                    {{"{path}", withControlBytesShown(pathInFolder(recordFolder, outputFolderName))}});
-    }
-    if (const std::string outputFolderPath = pathInFolder(recordFolder, outputFolderName);
-        reason == std::errc::not_a_directory && dynamic_cast<const EFCreateError*>(&failure) != nullptr
-        && !platform::Folder(outputFolderPath).opened()) {
-        return platform::withValues(platform::translated("{path} is not a folder"),
-                                    {{"{path}", withControlBytesShown(outputFolderPath)}});
-    }
-    return reason.message();
-}
-
 // A record's failure: "PATH: message." with the path from the folder given, then the system's
 // reason on a line of its own, indented.
 void reportFailure(std::ostream& err, const BatchRecord& record, const std::exception_ptr& failure)
@@ -87,7 +67,7 @@ void reportFailure(std::ostream& err, const BatchRecord& record, const std::exce
     } catch (const Exception& caught) {
         err << withControlBytesShown(pathInFolder(record.folder, record.name)) << ": "
             << withControlBytesShown(displayText(caught)) << "\n";
-        if (const std::string reason = reasonOf(caught, record.folder); !reason.empty()) {
+        if (const std::string reason = failureReason(caught, record.folder); !reason.empty()) {
             err << "  " << withControlBytesShown(reason) << "\n";
         }
         err.flush();
@@ -111,6 +91,13 @@ void reportPassedOver(std::ostream& err, std::string_view folder, std::string_vi
         << "\n";
 }
 
+// The call that converts every record of the folder and those below it, as the shell takes it.
+std::string convertAllCommand(std::string_view folder)
+{
+    // A folder that starts with "-" comes after "--", not taken for options.
+    return platform::runnerCommand() + (folder.starts_with('-') ? " -r -- " : " -r ") + platform::shellWord(folder);
+}
+
 // The records that the table of 500 left out, and the call that converts them all.
 void reportLeftOut(std::ostream& err, std::string_view folder, std::size_t recordsLeft)
 {
@@ -123,8 +110,8 @@ void reportLeftOut(std::ostream& err, std::string_view folder, std::size_t recor
         << "\n"
         << runnerName
         << platform::withValues(
-               platform::translated("to convert them all, with the records of the folders below it: ugf2sgf-cli -r {folder}"),
-               {{"{folder}", withControlBytesShown(folder)}})
+               platform::translated("to convert them all, with the records of the folders below it: {command}"),
+               {{"{command}", withControlBytesShown(convertAllCommand(folder))}})
         << "\n";
 }
 
@@ -178,7 +165,7 @@ int convertOneFolder(const std::string& folder, const BatchOptions& options, std
 
 // Every record of the tree, on several threads, each failure reported and passed.
 int convertTree(const std::string& folder, BatchOptions options, std::ostream& out, std::ostream& err,
-                bool errIsTerminal)
+                const std::optional<TerminalShape>& errTerminal)
 {
     const TreeScan scan = scanTree(folder);
     for (const std::string& notListed : scan.foldersNotListed) {
@@ -192,8 +179,8 @@ int convertTree(const std::string& folder, BatchOptions options, std::ostream& o
     std::size_t converted = 0;
     std::size_t failed = 0;
     std::optional<ProgressLine> progress;
-    if (errIsTerminal) {
-        progress.emplace(err, scan.records.size(), ProgressClock::now());
+    if (errTerminal) {
+        progress.emplace(err, *errTerminal, scan.records.size(), ProgressClock::now());
     }
     options.goOnPastFailure = true;
     try {
@@ -229,7 +216,8 @@ int convertTree(const std::string& folder, BatchOptions options, std::ostream& o
 
 }  // namespace
 
-int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, bool errIsTerminal)
+int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+                std::optional<TerminalShape> errTerminal)
 {
     const auto parsed = parseCommandLine(arguments);
     if (const auto* wrong = std::get_if<WrongCall>(&parsed)) {
@@ -254,7 +242,7 @@ int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, 
             .encoding = line.utf8 ? OutputEncoding::utf8 : OutputEncoding::codePage932,
             .jobs = line.jobs.value_or(platform::processorsAvailable()),
         };
-        exitCode = line.recursive ? convertTree(line.folder, options, out, err, errIsTerminal)
+        exitCode = line.recursive ? convertTree(line.folder, options, out, err, errTerminal)
                                   : convertOneFolder(line.folder, options, out, err);
         break;
     }

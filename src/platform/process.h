@@ -11,4 +11,12 @@ unsigned processorsAvailable();
 // place.
 bool standardErrorIsTerminal();
 
+// The width in columns of the terminal that standard error is, as it is now (its window may be
+// resized during a run), or 0 when it is not known.
+unsigned standardErrorColumns();
+
+// True when the terminal of standard error takes control sequences: not a "dumb" one (TERM), and
+// on Windows a console that interprets them.
+bool standardErrorTakesControlSequences();
+
 }  // namespace ugf2sgf::platform

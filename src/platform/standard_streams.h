@@ -11,4 +11,9 @@ namespace ugf2sgf::platform {
 std::ostream& standardOutput();
 std::ostream& standardError();
 
+// A write to a pipe whose reader has gone fails as one to a full disk does, and the stream that
+// made it reports it, instead of the process being ended by SIGPIPE. Called first by each
+// program that writes to standard output.
+void failWritesToClosedPipes();
+
 }  // namespace ugf2sgf::platform

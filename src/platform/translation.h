@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 // The programs' own texts in the user's language: the message catalogue "ugf2sgf", in the
@@ -19,6 +20,10 @@ const char* translated(const char* text);
 
 // The form of the text for the number n; singular and plural are the English forms.
 const char* translatedPlural(const char* singular, const char* plural, unsigned long n);
+
+// The system's reason for a failure as a phrase in the user's language, UTF-8 whatever the
+// locale's character set ("Permission denied"); English where the system has no words in it.
+std::string reasonText(const std::error_code& reason);
 
 // Marks a text kept in a constant for the catalogue; it is translated where it is used.
 constexpr const char* toTranslate(const char* text)

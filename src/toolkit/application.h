@@ -68,8 +68,8 @@ public:
     void handleException(const std::exception_ptr& failure);
 
     // A modal box: the message with "." appended, under the title, with the stop icon and one OK
-    // button. Returns when the box is closed.
-    void showException(std::string_view message);
+    // button; details, where there are any, on the lines below it. Returns when the box is closed.
+    void showException(std::string_view message, std::string_view details = {});
 
     // A modal box: the text as it is, under the title, with the information icon and one OK
     // button. Returns when the box is closed.

@@ -52,18 +52,35 @@ expect "a file that is no record" 2 "" "ugf2sgf: not a folder: $work/notes.txt" 
 expect "a missing folder" 2 "" "ugf2sgf: not a folder: $work/missing" --choose-folder "$work/missing"
 expect "a missing record" 2 "" "ugf2sgf: not a UGF record: $work/gone.ugf" "$work/file.ugf" "$work/gone.ugf"
 
-# An answer that cannot be written is no answer: exit code 1 and a line on standard error.
+# A window asked for where there is no display: one line that says so, and exit code 2, not
+# Qt's abort.
+expect "a window without a display" 2 "" "ugf2sgf: no display to open the window on: .*" "$work"
+if [ "$(wc -l <"$work/err")" -ne 1 ]; then
+  echo "FAILED: a window without a display: more than one line"
+  failures=$((failures + 1))
+fi
+# An answer that cannot be written is no answer: exit code 1 and a line on standard error, into
+# a full device and into a pipe whose reader has gone (fd 4: the FIFO's only reader is closed).
+mkfifo "$work/fifo"
+exec 3<>"$work/fifo" 4>"$work/fifo" 3<&-
 for option in --help --version; do
-  status=0
-  "$program" "$option" >/dev/full 2>"$work/err" </dev/null || status=$?
-  if [ "$status" -eq 1 ] && grep -qx "ugf2sgf: cannot write to standard output" "$work/err"; then
-    echo "ok: $option into a full device"
-  else
-    echo "FAILED: $option into a full device: exit code $status"
-    sed 's/^/  err: /' "$work/err"
-    failures=$((failures + 1))
-  fi
+  for into in "a full device" "a closed pipe"; do
+    status=0
+    if [ "$into" = "a full device" ]; then
+      "$program" "$option" >/dev/full 2>"$work/err" </dev/null || status=$?
+    else
+      "$program" "$option" >&4 2>"$work/err" </dev/null || status=$?
+    fi
+    if [ "$status" -eq 1 ] && grep -qx "ugf2sgf: cannot write to standard output" "$work/err"; then
+      echo "ok: $option into $into"
+    else
+      echo "FAILED: $option into $into: exit code $status"
+      sed 's/^/  err: /' "$work/err"
+      failures=$((failures + 1))
+    fi
+  done
 done
+exec 4>&-
 # The window program's own texts in Japanese where the user reads it.
 LANG=C.UTF-8 LANGUAGE=ja expect "-h in Japanese" 0 '使い方: ugf2sgf \[--utf8\] \[--choose-folder\] \[FOLDER | RECORD.ugf\.\.\.\]' "" -h
 LANG=C.UTF-8 LANGUAGE=ja expect "a missing folder in Japanese" 2 "" "ugf2sgf: フォルダではありません: $work/missing" "$work/missing"

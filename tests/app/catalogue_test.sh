@@ -10,7 +10,7 @@ done
 template=$(mktemp)
 trap 'rm -f "$template"' EXIT
 xgettext --language=C++ --from-code=UTF-8 --keyword=translated --keyword=toTranslate \
-  --keyword=translatedPlural:1,2 -o "$template" src/cli/*.cpp src/app/*.cpp || exit 1
+  --keyword=translatedPlural:1,2 -o "$template" src/batch/*.cpp src/cli/*.cpp src/app/*.cpp || exit 1
 failures=0
 for po in po/*.po; do
   if msgcmp "$po" "$template" && [ -z "$(msgfmt --check -o /dev/null "$po" 2>&1)" ]; then

@@ -146,23 +146,24 @@ TEST(AnswerWithoutWindow, PathsAreOneFolderOrRecordsAlone)
     EXPECT_EQ(Answer({}).exitCode, std::nullopt);
 }
 
-TEST(InputsOf, RecordsKeepTheirOrderAndFolders)
+TEST(InputsOf, RecordsKeepTheirOrderAndFoldersEachRecordOnce)
 {
     testing::TemporaryFolder folder;
     std::filesystem::create_directories("games/2020");
     testing::writeFile("b.ugf", "");
     testing::writeFile("games/2020/a.UGF", "");
-    const auto checked = inputsOf({"b.ugf", "games/2020/a.UGF", "./b.ugf"});
+    // The same record by other paths is the record already given, not a second one.
+    const std::string absoluteB = (std::filesystem::current_path() / "b.ugf").string();
+    const auto checked = inputsOf({"b.ugf", "games/2020/a.UGF", "./b.ugf", "games/../b.ugf", absoluteB, "b.ugf",
+                                   "games/2020/./a.UGF"});
     ASSERT_TRUE(std::holds_alternative<WindowInputs>(checked));
     const WindowInputs& inputs = std::get<WindowInputs>(checked);
     EXPECT_EQ(inputs.folder, std::nullopt);
-    ASSERT_EQ(inputs.records.size(), 3U);
+    ASSERT_EQ(inputs.records.size(), 2U);
     EXPECT_EQ(inputs.records[0].folder, ".");
     EXPECT_EQ(inputs.records[0].name, "b.ugf");
     EXPECT_EQ(inputs.records[1].folder, "games/2020");
     EXPECT_EQ(inputs.records[1].name, "a.UGF");
-    EXPECT_EQ(inputs.records[2].folder, ".");
-    EXPECT_EQ(inputs.records[2].name, "b.ugf");
 
     const auto folderGiven = inputsOf({"games"});
     ASSERT_TRUE(std::holds_alternative<WindowInputs>(folderGiven));

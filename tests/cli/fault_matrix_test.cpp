@@ -32,6 +32,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -150,11 +151,15 @@ void handOver(const fs::path& folder, const OrdinaryUser& user)
     }
 }
 
+// Where the program's standard output goes: a pipe the test reads, /dev/full, or a pipe whose
+// reader has gone before the program starts.
+enum class StandardOutput { readPipe, fullDevice, closedPipe };
+
 struct RunSettings {
     std::optional<rlim_t> fileSizeLimit;
     const OrdinaryUser* user = nullptr;
     std::vector<std::string> arguments;
-    bool outputToFullDevice = false;
+    StandardOutput output = StandardOutput::readPipe;
     std::optional<rlim_t> addressSpaceLimit;
     bool traced = false;  // stopped at its exec for the test to follow with ptrace
 };
@@ -167,7 +172,7 @@ struct StartedProgram {
 
 // Between fork and exec only async-signal-safe calls: the umask, the limit, the signal
 // disposition (an ignored signal stays ignored across exec) and the standard streams.
-[[noreturn]] void becomeTheProgram(const StartedProgram& started, int input, int fullDevice,
+[[noreturn]] void becomeTheProgram(const StartedProgram& started, int input, int otherOutput,
                                    const RunSettings& settings, const std::vector<char*>& arguments)
 {
     ::umask(022);
@@ -185,7 +190,7 @@ struct StartedProgram {
             ::_exit(126);
         }
     }
-    const int output = fullDevice >= 0 ? fullDevice : started.out.write.get();
+    const int output = otherOutput >= 0 ? otherOutput : started.out.write.get();
     if (::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0
         || ::dup2(started.err.write.get(), STDERR_FILENO) < 0) {
         ::_exit(126);
@@ -215,16 +220,23 @@ StartedProgram startProgram(const RunSettings& settings)
 
     StartedProgram started{-1, makePipe(), makePipe()};
     const Descriptor input(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-    const Descriptor fullDevice(settings.outputToFullDevice ? ::open("/dev/full", O_WRONLY | O_CLOEXEC) : -1);
-    if (settings.outputToFullDevice && fullDevice.get() < 0) {
-        throw std::runtime_error("cannot open /dev/full");
+    Descriptor otherOutput;
+    if (settings.output == StandardOutput::fullDevice) {
+        otherOutput.reset(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        if (otherOutput.get() < 0) {
+            throw std::runtime_error("cannot open /dev/full");
+        }
+    } else if (settings.output == StandardOutput::closedPipe) {
+        Pipe closed = makePipe();
+        closed.read.reset();
+        otherOutput = std::move(closed.write);
     }
     started.child = ::fork();
     if (started.child < 0) {
         throw std::runtime_error("cannot fork");
     }
     if (started.child == 0) {
-        becomeTheProgram(started, input.get(), fullDevice.get(), settings, arguments);
+        becomeTheProgram(started, input.get(), otherOutput.get(), settings, arguments);
     }
     started.out.write.reset();
     started.err.write.reset();
@@ -449,7 +461,7 @@ struct FaultCase {
     std::string name;
     std::function<void()> arrange;
     std::vector<std::string> arguments;
-    bool outputToFullDevice = false;  // standard output on /dev/full instead of a pipe
+    StandardOutput output = StandardOutput::readPipe;
     std::optional<rlim_t> fileSizeLimit;
     std::optional<rlim_t> addressSpaceLimit;  // not under the sanitizers, which reserve far more
     int exitCode = 0;
@@ -806,13 +818,30 @@ std::vector<FaultCase> faultCases()
     cases.push_back({
         .name = "StandardOutputThatCannotBeWritten",
         .arrange = [] { writeFile("game.ugf", smallRecord); },
-        .outputToFullDevice = true,
+        .output = StandardOutput::fullDevice,
         .exitCode = 1,
         .out = "",
         .err = "ugf2sgf-cli: cannot write to standard output\n",
         .newOutputs = {"SGF", "SGF/game.sgf"},
         .verify = [] { EXPECT_EQ(readFile("SGF/game.sgf"), smallRecordSgf); },
     });
+    // A reader that has gone (`| head -1`) is told as a full disk is, not by death from SIGPIPE.
+    for (const auto& [name, arguments, newOutputs] :
+         {std::tuple<std::string, std::vector<std::string>, std::vector<std::string>>{
+              "StandardOutputAClosedPipe", {}, {"SGF", "SGF/game.sgf"}},
+          {"TreeRunIntoAClosedPipe", {"-r"}, {"SGF", "SGF/game.sgf"}},
+          {"HelpIntoAClosedPipe", {"--help"}, {}}}) {
+        cases.push_back({
+            .name = name,
+            .arrange = [] { writeFile("game.ugf", smallRecord); },
+            .arguments = arguments,
+            .output = StandardOutput::closedPipe,
+            .exitCode = 1,
+            .out = "",
+            .err = "ugf2sgf-cli: cannot write to standard output\n",
+            .newOutputs = newOutputs,
+        });
+    }
     cases.push_back({
         .name = "TreeWithADanglingLinkAnUnreadableRecordAndAFolderThatCannotBeListed",
         .arrange = [] {
@@ -985,7 +1014,7 @@ TEST_P(FaultMatrix, ReportsExactlyAndLosesNothing)
     const ChildRun run = runProgram({.fileSizeLimit = fault.fileSizeLimit,
                                      .user = user ? &*user : nullptr,
                                      .arguments = fault.arguments,
-                                     .outputToFullDevice = fault.outputToFullDevice,
+                                     .output = fault.output,
                                      .addressSpaceLimit = fault.addressSpaceLimit});
 
     ASSERT_FALSE(run.timedOut) << "ugf2sgf-cli did not end within " << runTimeLimit.count() << " s";

@@ -296,15 +296,15 @@ TEST(HeadlessRunner, DrawsProgressOnlyOnATerminalAndTakesItAwayBeforeEveryMessag
     std::ostringstream out;
     std::ostringstream terminal;
     const std::vector<std::string_view> arguments{"-r"};
-    EXPECT_EQ(runHeadless(arguments, out, terminal, true), 1);
+    EXPECT_EQ(runHeadless(arguments, out, terminal, TerminalShape{.columns = [] { return 80U; }}), 1);
     EXPECT_EQ(out.str(), noTerminal.out.str());
-    // Each drawing of the line starts at the line's start and ends erasing the rest of it; taken
-    // away, the drawings leave the messages, each on a line of its own.
-    static const std::regex drawing("\r[^\r\n]*\x1b\\[K");
+    // Each drawing of the line starts at the line's start and ends erasing the rest of it, back at
+    // its start, as the line taken away does; without them, the messages, each on a line of its own.
+    static const std::regex drawing("\r[^\r\n]*\x1b\\[J\r?");
     EXPECT_EQ(std::regex_replace(terminal.str(), drawing, ""), messages);
     // The last drawing is followed by the line taken away, not left under the shell's prompt.
     const std::size_t lastDrawing = terminal.str().rfind('\r');
-    EXPECT_TRUE(lastDrawing == std::string::npos || terminal.str().substr(lastDrawing, 4) == "\r\x1b[K");
+    EXPECT_TRUE(lastDrawing == std::string::npos || terminal.str().substr(lastDrawing, 4) == "\r\x1b[J");
 }
 
 TEST(HeadlessRunner, ExitsOneWhenStandardOutputCannotBeWritten)

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ugf2sgf {
 namespace {
@@ -32,28 +34,103 @@ TEST(ProgressText, GivesTheRecordsDoneTheRateAndTheTimeLeft)
     }
 }
 
+const TerminalShape eightyColumns{.columns = [] { return 80U; }};
+
 TEST(ProgressLine, IsRedrawnInPlaceAtMostTenTimesASecondAndTakenAway)
 {
     std::ostringstream terminal;
     const ProgressClock::time_point start{};
-    ProgressLine line(terminal, 100, start);
+    ProgressLine line(terminal, eightyColumns, 100, start);
 
     line.update(1, start + 99ms);
     line.clear();
     EXPECT_EQ(terminal.str(), "") << "nothing drawn in the first tenth of a second, nothing to clear";
 
     line.update(10, start + 100ms);
-    EXPECT_EQ(terminal.str(), "\r10 of 100 records, 100/s, 0:01 left\x1b[K");
+    EXPECT_EQ(terminal.str(), "\r10 of 100 records, 100/s, 0:01 left\x1b[J\r");
     terminal.str("");
     line.update(20, start + 199ms);
     EXPECT_EQ(terminal.str(), "");
     line.update(50, start + 200ms);
-    EXPECT_EQ(terminal.str(), "\r50 of 100 records, 250/s, 0:01 left\x1b[K");
+    EXPECT_EQ(terminal.str(), "\r50 of 100 records, 250/s, 0:01 left\x1b[J\r");
 
     terminal.str("");
     line.clear();
     line.clear();
-    EXPECT_EQ(terminal.str(), "\r\x1b[K");
+    EXPECT_EQ(terminal.str(), "\r\x1b[J");
+}
+
+TEST(ProgressText, IsFittedByWholePartsOrCut)
+{
+    const std::string text = "1000 of 3000 records, 2500/s, 0:01 left";
+    const std::pair<std::size_t, std::string> cases[] = {
+        {100, text},
+        {text.size(), text},
+        {text.size() - 1, "1000 of 3000 records, 2500/s"},
+        {28, "1000 of 3000 records, 2500/s"},
+        {27, "1000 of 3000 records"},
+        {20, "1000 of 3000 records"},
+        {19, "1000 of 3000 record"},
+        {1, "1"},
+        {0, ""},
+    };
+    for (const auto& [width, fitted] : cases) {
+        EXPECT_EQ(fittedProgressText(text, width), fitted) << width << " columns";
+    }
+}
+
+// The drawings' texts, as a terminal shows them: what lies between a line's start and the next
+// control byte.
+std::vector<std::string> drawnTexts(const std::string& output)
+{
+    std::vector<std::string> texts;
+    for (std::size_t at = output.find('\r'); at != std::string::npos; at = output.find('\r', at + 1)) {
+        const std::size_t end = output.find_first_of("\r\x1b", at + 1);
+        if (std::string text = output.substr(at + 1, end - at - 1); !text.empty()) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
+TEST(ProgressLine, FitsTheWidthOfEachMomentOneColumnShort)
+{
+    unsigned columns = 80;
+    std::ostringstream terminal;
+    const ProgressClock::time_point start{};
+    ProgressLine line(terminal, {.columns = [&columns] { return columns; }}, 20000, start);
+    // Wide, then a window narrowed to 20 columns in the middle of the run, then one the terminal
+    // does not tell (taken as 80), then 1.
+    const std::pair<unsigned, std::size_t> widths[] = {{80, 79}, {20, 19}, {0, 79}, {1, 0}};
+    for (std::size_t n = 0; n < std::size(widths); ++n) {
+        columns = widths[n].first;
+        terminal.str("");
+        line.update(1000 * (n + 1), start + std::chrono::seconds(n + 1));
+        for (const std::string& text : drawnTexts(terminal.str())) {
+            EXPECT_LE(text.size(), widths[n].second) << columns << " columns: " << text;
+        }
+        EXPECT_TRUE(terminal.str().ends_with("\x1b[J\r")) << "everything below erased, the cursor at the line's start";
+    }
+}
+
+TEST(ProgressLine, SendsNoControlSequenceToADumbTerminal)
+{
+    unsigned columns = 80;
+    std::ostringstream terminal;
+    const ProgressClock::time_point start{};
+    ProgressLine line(terminal, {.columns = [&columns] { return columns; }, .takesControlSequences = false}, 100, start);
+    line.update(10, start + 1s);
+    EXPECT_EQ(terminal.str(), "\r10 of 100 records, 10/s, 0:09 left");
+    terminal.str("");
+    line.update(99, start + 99s);
+    EXPECT_EQ(terminal.str(), "\r99 of 100 records, 1/s, 0:01 left ") << "a space covers the longer drawing's end";
+    terminal.str("");
+    columns = 20;
+    line.update(100, start + 100s);
+    EXPECT_EQ(terminal.str(), "\r100 of 100 records ") << "no wider than the terminal now is, 19 columns";
+    terminal.str("");
+    line.clear();
+    EXPECT_EQ(terminal.str(), "\r" + std::string(18, ' ') + "\r");
 }
 
 }  // namespace

@@ -332,6 +332,11 @@ private slots:
                "ugf2sgf-cli -r " + folder;
         QTest::newRow("502 given") << 502 << true
             << "2 more of the records given were not converted: the window takes 500 records at a time.\n\n"
+               "r500.ugf\nr501.ugf\n\n"
+               "Open them in a second window.";
+        QTest::newRow("508 given: the first five named") << 508 << true
+            << "8 more of the records given were not converted: the window takes 500 records at a time.\n\n"
+               "r500.ugf\nr501.ugf\nr502.ugf\nr503.ugf\nr504.ugf\nand 3 more\n\n"
                "Open them in a second window.";
     }
 
@@ -401,7 +406,12 @@ private slots:
         click(*Form1->Button1);
 
         QCOMPARE(sight.timesShown, 1);
-        QCOMPARE(sight.text.toUtf8(), utf8("ﾌｧｲﾙ " + gone + " は開けません."));
+        // The fixed message as the first line, byte for byte; below it the system's reason and the
+        // records converted before it (the table is taken from its last slot down).
+        const int converted = 2 - goneSlot;
+        QCOMPARE(sight.text.toUtf8(),
+                 utf8("ﾌｧｲﾙ " + gone + " は開けません.\nNo such file or directory\n" + std::to_string(converted)
+                      + (converted == 1 ? " record was" : " records were") + " converted before it."));
         QCOMPARE(sight.caption.toUtf8(), utf8(title));
         QCOMPARE(sight.icon, static_cast<int>(QMessageBox::Critical));
         QCOMPARE(sight.standardButtons, static_cast<int>(QMessageBox::Ok));
@@ -438,6 +448,28 @@ private slots:
         for (const std::string& name : names) {
             QCOMPARE(utf8(readFile(outputNameFor(name))), expectedOutput(name));
         }
+    }
+
+    void failureOfRecordsFromSeveralFoldersNamesTheFolderAndWhatStandsInTheWay()
+    {
+        QVERIFY(QDir().mkdir("one") && QDir().mkdir("two"));
+        writeFile("one/a.ugf", sampleRecord("a", "b"));
+        writeFile("two/b.ugf", sampleRecord("c", "d"));
+        writeFile("two/SGF", "a file, not a folder");
+        // The table is taken from its last slot down: one/a.ugf is converted, then two/b.ugf fails.
+        const std::vector<BatchRecord> given{{"two", "b.ugf"}, {"one", "a.ugf"}};
+        Form1 = &session_->application().createForm<TForm1>(given);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&qtWidget(*Form1)));
+        const ErrorBoxWatch watch([] {});
+
+        click(*Form1->Button1);
+
+        const std::string two = QDir::current().absoluteFilePath("two").toStdString();
+        QCOMPARE(watch.sight().timesShown, 1);
+        QCOMPARE(watch.sight().text.toUtf8(), utf8("ﾌｧｲﾙ ./SGF/b.sgf を作成できません.\n" + two + "/SGF is not a folder\nin the folder "
+                                                   + two + "\n1 record was converted before it."));
+        QVERIFY(QFileInfo::exists("one/SGF/a.sgf"));
     }
 
     void failureInTheWindowIsShownAsTheProgramReadsIt_data()

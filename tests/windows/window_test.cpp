@@ -245,7 +245,12 @@ TEST_F(WindowProgram, RecordGoneAfterStartUpShowsTheErrorBoxAndTheNextPressConve
         const ErrorBoxSight& sight = watch.sight();
         EXPECT_EQ(sight.timesShown, 1);
         EXPECT_EQ(sight.caption, title);
-        EXPECT_EQ(sight.text, "ﾌｧｲﾙ b.ugf は開けません.");
+        // The fixed message as the first line; below it the system's reason and the records the
+        // batch converted before it.
+        const int converted = static_cast<int>(std::filesystem::exists(outputNameFor("a.ugf")))
+            + static_cast<int>(std::filesystem::exists(outputNameFor("c.ugf")));
+        EXPECT_EQ(sight.text, "ﾌｧｲﾙ b.ugf は開けません.\nNo such file or directory\n" + std::to_string(converted)
+                                  + (converted == 1 ? " record was" : " records were") + " converted before it.");
         EXPECT_EQ(sight.buttons, 1);
         EXPECT_TRUE(sight.ownerDisabled);
     }

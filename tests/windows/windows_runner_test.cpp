@@ -19,6 +19,8 @@
 #include "batch/file_table.h"
 #include "conversion/code_page_932_to_utf8_table.h"
 #include "conversion/convert_record.h"
+#include "platform/translation.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 #include "support/temporary_folder.h"
 
@@ -408,6 +410,59 @@ TEST(WindowsTree, ConvertsFifteenHundredRecordsOnTwoThreads)
         EXPECT_EQ(testing::readFile(outputs / "game7.sgf"),
                   "(;GM[1]FF[1]SZ[19]\r\nPB[B" + std::to_string(f) + "]\r\nPW[W7]\r\n)");
     }
+}
+
+// The programs' texts come from the catalogue carried inside the program, in the language the
+// environment names where it names one (LANGUAGE over the locale, but not under C), as on Linux.
+TEST(WindowsCatalogue, GivesTheTextsInTheLanguageTheEnvironmentNames)
+{
+    struct Case {
+        const char* language;  // LANGUAGE
+        const char* lang;      // LANG
+        std::string_view notAFolder;
+        std::string_view leftOut;  // the plural text for 3
+    };
+    const Case cases[] = {
+        {"", "ja_JP.UTF-8", "フォルダではありません: {folder}", "{folder} の棋譜があと {n} 個残っています: -r なしの実行では 500 個までです"},
+        {"ja", "C.UTF-8", "フォルダではありません: {folder}", "{folder} の棋譜があと {n} 個残っています: -r なしの実行では 500 個までです"},
+        {"ja", "C", "not a folder: {folder}", "{n} more records in {folder} were left out: a run without -r takes 500 at most"},
+        {"", "en_US.UTF-8", "not a folder: {folder}", "{n} more records in {folder} were left out: a run without -r takes 500 at most"},
+    };
+    ASSERT_EQ(_putenv_s("LC_ALL", ""), 0);
+    ASSERT_EQ(_putenv_s("LC_MESSAGES", ""), 0);
+    for (const Case& c : cases) {
+        ASSERT_EQ(_putenv_s("LANGUAGE", c.language), 0);
+        ASSERT_EQ(_putenv_s("LANG", c.lang), 0);
+        platform::useMessageCatalogue();
+        EXPECT_EQ(std::string_view(platform::translated("not a folder: {folder}")), c.notAFolder) << c.language << " " << c.lang;
+        EXPECT_EQ(std::string_view(platform::translatedPlural(
+                      "{n} more record in {folder} was left out: a run without -r takes 500 at most",
+                      "{n} more records in {folder} were left out: a run without -r takes 500 at most", 3)),
+                  c.leftOut)
+            << c.language << " " << c.lang;
+    }
+}
+
+// A reason that only Windows has words for comes in the language of the programs' texts where
+// the system has it, and is never empty nor a bare number.
+TEST(WindowsReasons, AreInTheLanguageOfTheTextsWhereTheSystemHasIt)
+{
+    ASSERT_EQ(_putenv_s("LC_ALL", ""), 0);
+    ASSERT_EQ(_putenv_s("LANGUAGE", ""), 0);
+    ASSERT_EQ(_putenv_s("LANG", "en_US.UTF-8"), 0);
+    platform::useMessageCatalogue();
+    const std::string english = platform::systemError(ERROR_SHARING_VIOLATION).message();
+    ASSERT_EQ(_putenv_s("LANG", "ja_JP.UTF-8"), 0);
+    platform::useMessageCatalogue();
+    const std::string japanese = platform::systemError(ERROR_SHARING_VIOLATION).message();
+    for (const std::string& reason : {english, japanese}) {
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(reason.find("Windows error"), std::string::npos) << reason;
+        EXPECT_FALSE(reason.ends_with(".") || reason.ends_with("。")) << reason << ": a phrase, as strerror's";
+    }
+    // Wine, as Windows with its Japanese language, has the message in both languages.
+    EXPECT_EQ(english, "Sharing violation");
+    EXPECT_NE(japanese, english);
 }
 
 }  // namespace

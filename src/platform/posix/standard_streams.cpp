@@ -1,5 +1,7 @@
 #include "platform/standard_streams.h"
 
+#include <signal.h>
+
 #include <iostream>
 
 namespace ugf2sgf::platform {
@@ -12,6 +14,14 @@ std::ostream& standardOutput()
 std::ostream& standardError()
 {
     return std::cerr;
+}
+
+void failWritesToClosedPipes()
+{
+    // Ignored, SIGPIPE leaves the write to fail with EPIPE, which the stream reports.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 }  // namespace ugf2sgf::platform

@@ -24,4 +24,21 @@ bool standardErrorIsTerminal()
     return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+unsigned standardErrorColumns()
+{
+    CONSOLE_SCREEN_BUFFER_INFO console{};
+    if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &console) == 0) {
+        return 0;
+    }
+    return static_cast<unsigned>(console.srWindow.Right - console.srWindow.Left + 1);
+}
+
+bool standardErrorTakesControlSequences()
+{
+    // Standard error's stream asks the console to interpret them; an older console refuses.
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0
+        && (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
 }  // namespace ugf2sgf::platform

@@ -139,4 +139,7 @@ std::ostream& standardError()
     return stream;
 }
 
+// Windows sends no signal: a write to a closed pipe fails (ERROR_NO_DATA), and WriteFile says so.
+void failWritesToClosedPipes() {}
+
 }  // namespace ugf2sgf::platform

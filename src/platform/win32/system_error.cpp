@@ -1,5 +1,6 @@
 #include "platform/win32/system_error.h"
 
+#include "platform/win32/user_language.h"
 #include "platform/win32/wide_text.h"
 
 #include <string>
@@ -14,14 +15,23 @@ public:
 
     std::string message(int code) const override
     {
+        // In the language of the programs' texts; where the system has no message in it, in its
+        // own choice for the user.
         wchar_t* text = nullptr;
-        const DWORD length = ::FormatMessageW(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-            static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        const auto format = [&](LANGID language) {
+            return ::FormatMessageW(
+                FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                static_cast<DWORD>(code), language, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        };
+        DWORD length = format(userLanguageId());
+        if (length == 0) {
+            length = format(0);
+        }
         std::wstring wide(text != nullptr ? text : L"", length);
         ::LocalFree(text);
-        // The system's sentences end in ".\r\n"; a reason is shown as a phrase, as strerror's are.
-        while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.' || wide.back() == L' ')) {
+        // The system's sentences end in ".\r\n" (or "。"); a reason is shown as a phrase, as strerror's are.
+        while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.' || wide.back() == L' '
+                                 || wide.back() == L'\u3002')) {
             wide.pop_back();
         }
         if (wide.empty()) {

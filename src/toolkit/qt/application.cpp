@@ -100,10 +100,14 @@ void TApplication::handleException(const std::exception_ptr& failure)
     }
 }
 
-void TApplication::showException(std::string_view message)
+void TApplication::showException(std::string_view message, std::string_view details)
 {
     std::string text(message);
     text += '.';
+    if (!details.empty()) {
+        text += '\n';
+        text += details;
+    }
     QMessageBox box(QMessageBox::Critical, qtText(title_), qtText(text), QMessageBox::Ok);
     // A file name in the message is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);

@@ -51,10 +51,14 @@ void TApplication::handleException(const std::exception_ptr& failure)
     }
 }
 
-void TApplication::showException(std::string_view message)
+void TApplication::showException(std::string_view message, std::string_view details)
 {
     std::string text(message);
     text += '.';
+    if (!details.empty()) {
+        text += '\n';
+        text += details;
+    }
     // Owned by the active window, which it disables while it is open; with none (a failure before
     // the main form is shown) every window of the program is disabled instead.
     HWND owner = GetActiveWindow();

@@ -27,12 +27,19 @@ std::vector<std::string> programArguments(int /*argc*/, char** /*argv*/)
 class ToolkitSession::Native {};
 
 // The buttons and labels are the common controls of version 6 that the program's manifest asks for.
-ToolkitSession::ToolkitSession(std::string_view /*programName*/, std::string_view /*desktopEntryId*/)
+// A Windows session always has its desktop: noDisplayLine is never said.
+ToolkitSession::ToolkitSession(std::string_view /*programName*/, std::string_view /*desktopEntryId*/,
+                               std::string_view /*noDisplayLine*/)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 }
 
 ToolkitSession::~ToolkitSession() = default;
+
+bool displayNamed()
+{
+    return true;
+}
 
 }  // namespace ugf2sgf::toolkit
