@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -110,17 +111,6 @@ std::set<std::string> systemSearchForRecords()
     return names;
 }
 
-std::wstring shortNameOf(const fs::path& path)
-{
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return {};
-    }
-    ::FindClose(search);
-    return found.cAlternateFileName;
-}
-
 // The system's message for the code, as a phrase (without its closing ".\r\n").
 std::string systemMessage(DWORD code)
 {
@@ -152,32 +142,24 @@ TEST(WindowsScan, TakesRecordsInAnyLetterCaseAndPassesOverHiddenSystemFilesAndFo
     ::SetFileAttributesW(L"readonly.ugf", FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(WindowsScan, TakesWhatTheSystemsSearchForStarDotUgfYields)
+// The system's search for "*.ugf" also matches short 8.3 names (game.ugfx as GAME~1.UGF, an
+// editor's game.ugf~ as GAME~2.UGF): the scan takes an entry by its long name alone.
+TEST(WindowsScan, TakesAnEntryByItsLongNameNeverByItsShortName)
 {
     testing::TemporaryFolder folder;
-    for (const std::string_view name : {"game.ugfx", "x.ugf.txt", "a.b.ugf", "long name with spaces.UGF", "棋譜.ugf",
-                                        "game.ug", "ugf", "game.ugf~", "GAME2.UGFX"}) {
+    for (const std::string_view name : {"game.ugf", "game.ugf~", "game.ugfx", "GAME2.UGFX", "x.ugf.txt", "a.b.ugf",
+                                        "long name with spaces.UGF", "棋譜.ugf", "game.ug", "ugf"}) {
         testing::writeFile(utf8Path(name), record);
     }
-    testing::writeFile("hidden.ugf", record);
-    addAttributes("hidden.ugf", FILE_ATTRIBUTE_HIDDEN);
-    const std::set<std::string> system = systemSearchForRecords();
-    EXPECT_TRUE(system.contains("棋譜.ugf"));
-    EXPECT_EQ(scannedNames(), system);
-}
+    const std::set<std::string> records{"a.b.ugf", "game.ugf", "long name with spaces.UGF", "棋譜.ugf"};
+    std::set<std::string> takenByShortName;
+    std::ranges::set_difference(systemSearchForRecords(), records, std::inserter(takenByShortName, takenByShortName.end()));
+    EXPECT_EQ(scannedNames(), records) << "the system's search also takes " << ::testing::PrintToString(takenByShortName);
 
-TEST(WindowsScan, MatchesAShortNameAndNamesTheOutputFromTheLongOne)
-{
-    testing::TemporaryFolder folder;
-    testing::writeFile("game.ugfx", record);
-    const std::wstring shortName = shortNameOf("game.ugfx");
-    if (shortName.empty()) {
-        GTEST_SKIP() << "this file system keeps no 8.3 names";
-    }
-    EXPECT_EQ(scannedNames(), std::set<std::string>{"game.ugfx"}) << fs::path(shortName).string();
     const RunnerRun run({});
     EXPECT_EQ(run.exitCode, 0) << run.err.str();
-    EXPECT_EQ(namesIn("SGF"), std::set<std::string>{"game.usgf"});
+    EXPECT_EQ(run.out.str(), "UGF Count = 4\nUGF ==> SGF OK\n");
+    EXPECT_EQ(namesIn("SGF"), (std::set<std::string>{"a.b.sgf", "game.sgf", "long name with spaces.sgf", "棋譜.sgf"}));
 }
 
 TEST(WindowsNames, RecordsAndFoldersNamedOutsideAsciiKeepTheirNames)
