@@ -232,6 +232,49 @@ TEST(WindowsNames, RecordsDeeperThanMaxPathConvert)
     }
 }
 
+// The path of a name in the working folder in the "\\?\" form, which keeps a trailing dot or
+// space that Windows' ordinary paths take off ("g." would be "g").
+std::wstring wholePath(std::wstring_view relative)
+{
+    return L"\\\\?\\" + fs::current_path().wstring() + L"\\" + std::wstring(relative);
+}
+
+// Folders whose names end in a dot or a space beside the one without: each is its own folder,
+// its records converted into its own SGF folder, as on Linux.
+TEST(WindowsNames, NamesEndingInADotOrASpaceAreKeptAsListed)
+{
+    testing::TemporaryFolder folder;
+    const std::pair<std::wstring_view, std::string_view> records[] = {
+        {L"games\\g", "PlayerB=plain\n"},
+        {L"games\\g.", "PlayerB=dot\n"},
+        {L"games\\g ", "PlayerB=space\n"},
+        {L"games\\g. .", "PlayerB=both\n"},
+    };
+    ASSERT_TRUE(::CreateDirectoryW(wholePath(L"games").c_str(), nullptr));
+    for (const auto& [games, text] : records) {
+        ASSERT_TRUE(::CreateDirectoryW(wholePath(games).c_str(), nullptr)) << fs::path(games);
+        testing::writeFile(wholePath(std::wstring(games) + L"\\game.ugf"), text);
+    }
+    ASSERT_EQ(namesIn("games").size(), std::size(records)) << "the file system keeps no such names";
+
+    const RunnerRun tree({"-r", "games"});
+    EXPECT_EQ(tree.exitCode, 0) << tree.err.str();
+    EXPECT_EQ(tree.out.str(), "UGF Count = 4\nUGF ==> SGF: 4 converted, 0 failed, 0 passed over\n");
+    EXPECT_EQ(tree.err.str(), "");
+    const RunnerRun one({"games\\g."});
+    EXPECT_EQ(one.exitCode, 0) << one.err.str();
+    for (const auto& [games, text] : records) {
+        const std::wstring output = wholePath(std::wstring(games) + L"\\SGF\\game.sgf");
+        EXPECT_EQ(testing::readFile(output), "(;GM[1]FF[1]SZ[19]\r\nPB[" + std::string(text.substr(8, text.size() - 9)) + "]\r\n)")
+            << fs::path(games);
+        // Removed here by the same whole paths, which the folder's own removal would shorten.
+        ::DeleteFileW(output.c_str());
+        ::RemoveDirectoryW(wholePath(std::wstring(games) + L"\\SGF").c_str());
+        ::DeleteFileW(wholePath(std::wstring(games) + L"\\game.ugf").c_str());
+        ::RemoveDirectoryW(wholePath(games).c_str());
+    }
+}
+
 TEST(WindowsSave, ReplacesAnOldOutputWholeAndLeavesNoOtherFile)
 {
     testing::TemporaryFolder folder;
