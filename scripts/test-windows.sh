@@ -175,6 +175,37 @@ else
   echo "Ctrl+C during a save: no temporary file left (exit code $code)"
 fi
 
+# Ctrl+C at any moment of a tree run on two threads, sixteen times: whatever its saves were doing,
+# making, writing or renaming their temporary files, none is left.
+rm -rf "$work/interrupts" && mkdir -p "$work/interrupts"
+for f in $(seq 1 20); do
+  mkdir "$work/interrupts/club$f"
+  for r in $(seq 1 50); do cp examples/club-ladder-game.ugf "$work/interrupts/club$f/game$r.ugf"; done
+done
+interrupts_leaving=0
+for attempt in $(seq 1 16); do
+  rm -rf "$work"/interrupts/*/SGF
+  (cd "$work/interrupts" && exec "$wine_run" "$windows_runner" -r -j 2 >/dev/null 2>&1) &
+  runner=$!
+  pid=
+  for _ in $(seq 1 3000); do
+    [ -n "$pid" ] || pid=$(pgrep -f "^$windows_runner" | head -1 || true)
+    [ -n "$pid" ] && [ -d "$work/interrupts/club1/SGF" ] && break
+    sleep 0.01
+  done
+  # Once the saves are under way, at a moment of its own for each attempt.
+  sleep "0.$((RANDOM % 400))"
+  [ -z "$pid" ] || kill -INT "$pid" 2>/dev/null || true
+  wait $runner || true
+  left=$(find "$work/interrupts" -name '.ugf2sgf-*' | wc -l)
+  [ "$left" -eq 0 ] || { interrupts_leaving=$((interrupts_leaving + 1)); echo "Ctrl+C $attempt: $left temporary files left"; }
+done
+if [ $interrupts_leaving -ne 0 ]; then
+  echo "FAIL Ctrl+C during a tree run: $interrupts_leaving of 16 interrupts left temporary files"; failures=$((failures + 1))
+else
+  echo "Ctrl+C during a tree run, 16 times: no temporary file left"
+fi
+
 # The window as a user meets it: ugf2sgf.exe started on a folder with a Japanese name, its button
 # pressed from the keyboard, then "bye - bye"; the outputs are the Linux runner's, byte for byte,
 # and the program ends with exit code 0.

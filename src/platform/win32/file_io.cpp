@@ -127,23 +127,26 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
             return refused(systemError(ERROR_NO_UNICODE_TRANSLATION));
         }
         // DELETE access lets the console's handler remove the file while it is open.
-        const HANDLE handle = ::CreateFileW(wideTemporary->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
+        HANDLE handle = INVALID_HANDLE_VALUE;
+        auto named = TemporaryName::make(temporaryPath, [&] {
+            handle = ::CreateFileW(wideTemporary->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            return handle;
+        });
+        if (!named) {
             const DWORD reason = ::GetLastError();
             if (reason == ERROR_FILE_EXISTS) {
                 continue;
             }
             return refused(systemError(reason));
         }
-        TemporaryName named(temporaryPath);
         const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
         if (fd < 0) {
+            letGoOfOpenTemporary(temporaryPath);
             ::CloseHandle(handle);
             return refused(std::make_error_code(std::errc::too_many_files_open));
         }
-        holdOpenTemporary(temporaryPath, handle);
-        return NewFile(std::make_unique<Native>(fd, std::move(path), std::move(named)));
+        return NewFile(std::make_unique<Native>(fd, std::move(path), std::move(*named)));
     }
     return refused(std::make_error_code(std::errc::file_exists));
 }

@@ -8,10 +8,8 @@
 // remove before the process ends (temporary_name.h keeps the table).
 namespace ugf2sgf::platform {
 
-// While its handle is open, a temporary file is removed through the handle (opened with DELETE
-// access): the system refuses to delete by name a file that is open without delete sharing.
-void holdOpenTemporary(const std::string& path, HANDLE handle);
-
+// A temporary file is removed through its handle while it is open (TemporaryName::make records
+// it): the system refuses to delete by name a file that is open without delete sharing.
 // Before the handle closes: from then on the file is removed by its name.
 void letGoOfOpenTemporary(const std::string& path);
 

@@ -54,9 +54,9 @@ BOOL WINAPI removeTemporariesAndEnd(DWORD event)
     ::ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
-int claimSlot(const std::string& path)
+// The first free slot, given to the path; the caller holds temporariesMutex.
+std::size_t claimSlotLocked(const std::string& path)
 {
-    const std::lock_guard lock(temporariesMutex);
     std::size_t slot = 0;
     while (slot < temporaries.size() && temporaries[slot].used) {
         ++slot;
@@ -65,7 +65,7 @@ int claimSlot(const std::string& path)
         temporaries.emplace_back();
     }
     temporaries[slot] = Temporary{true, path, systemPath(path).value_or(std::wstring()), nullptr};
-    return static_cast<int>(slot);
+    return slot;
 }
 
 void freeSlot(int slot)
@@ -97,17 +97,28 @@ void takeOverTerminationSignals()
     ::SetConsoleCtrlHandler(removeTemporariesAndEnd, TRUE);
 }
 
-void holdOpenTemporary(const std::string& path, HANDLE handle)
-{
-    setOpenHandle(path, handle);
-}
-
 void letGoOfOpenTemporary(const std::string& path)
 {
     setOpenHandle(path, nullptr);
 }
 
-TemporaryName::TemporaryName(std::string path) : path_(std::move(path)), slot_(claimSlot(path_)) {}
+std::optional<TemporaryName> TemporaryName::make(std::string path, const std::function<HANDLE()>& create)
+{
+    const std::lock_guard lock(temporariesMutex);
+    const std::size_t slot = claimSlotLocked(path);
+    const HANDLE handle = create();
+    if (handle == INVALID_HANDLE_VALUE) {
+        // Not made: the name may be another's file, which is not ours to remove.
+        const DWORD reason = ::GetLastError();
+        temporaries[slot] = Temporary{};
+        ::SetLastError(reason);
+        return std::nullopt;
+    }
+    temporaries[slot].openHandle = handle;
+    return TemporaryName(std::move(path), static_cast<int>(slot));
+}
+
+TemporaryName::TemporaryName(std::string path, int slot) : path_(std::move(path)), slot_(slot) {}
 
 TemporaryName::TemporaryName(TemporaryName&& other) noexcept
     : path_(std::exchange(other.path_, {})), slot_(std::exchange(other.slot_, -1))

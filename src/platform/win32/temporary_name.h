@@ -1,5 +1,9 @@
 #pragma once
 
+#include <windows.h>
+
+#include <functional>
+#include <optional>
 #include <string>
 
 // The temporary files of saves, which must not outlive the save that made them, even when the
@@ -13,7 +17,12 @@ namespace ugf2sgf::platform {
 class TemporaryName {
 public:
     TemporaryName() = default;
-    explicit TemporaryName(std::string path);
+    // Makes the file at path with create, which returns its handle, opened with DELETE access,
+    // or INVALID_HANDLE_VALUE with the system's reason as the last error. The name is entered in
+    // the handler's table before the file exists, and the whole is done under the table's lock:
+    // whatever moment the handler comes at, it finds no file or the file with its handle, which
+    // it removes the file through. Nothing when create failed.
+    static std::optional<TemporaryName> make(std::string path, const std::function<HANDLE()>& create);
     TemporaryName(TemporaryName&& other) noexcept;
     TemporaryName& operator=(TemporaryName&& other) noexcept;
     TemporaryName(const TemporaryName&) = delete;
@@ -27,6 +36,7 @@ public:
     bool renameTo(const std::string& target);
 
 private:
+    TemporaryName(std::string path, int slot);
     void release();
     std::string path_;
     int slot_ = -1;
