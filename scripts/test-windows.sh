@@ -206,6 +206,30 @@ else
   echo "Ctrl+C during a tree run, 16 times: no temporary file left"
 fi
 
+# Two runs of one folder at once, five times: each replaces what the other has just written, and
+# neither reports a failure; the outputs are whole.
+rm -rf "$work/together" && mkdir -p "$work/together"
+for r in $(seq 1 1000); do cp examples/club-ladder-game.ugf "$work/together/game$r.ugf"; done
+"$linux_runner" -r "$work/together" >/dev/null
+mv "$work/together/SGF" "$work/together-expected"
+runs_failing=0
+for attempt in $(seq 1 5); do
+  for run in 1 2; do
+    (cd "$work/together" && exec "$wine_run" "$windows_runner" -r -j 2 >/dev/null 2>"$work/together.$run.err") &
+  done
+  codes=
+  for run in $(jobs -p); do code=0; wait "$run" || code=$?; codes="$codes $code"; done
+  if [ "$codes" != " 0 0" ] || [ -s "$work/together.1.err" ] || [ -s "$work/together.2.err" ]; then
+    runs_failing=$((runs_failing + 1))
+    echo "two runs at once, $attempt: exit codes$codes, $(cat "$work"/together.?.err | grep -c ': ') failures"
+  fi
+done
+if [ $runs_failing -ne 0 ] || ! diff -r "$work/together-expected" "$work/together/SGF" >/dev/null; then
+  echo "FAIL two runs of one folder at once: $runs_failing of 5 reported failures"; failures=$((failures + 1))
+else
+  echo "two runs of one folder at once, 5 times: no failure, the outputs whole"
+fi
+
 # The window as a user meets it: ugf2sgf.exe started on a folder with a Japanese name, its button
 # pressed from the keyboard, then "bye - bye"; the outputs are the Linux runner's, byte for byte,
 # and the program ends with exit code 0.

@@ -21,6 +21,10 @@ struct Temporary {
     HANDLE openHandle = nullptr;
 };
 
+// A replace that another run's replace holds up is tried again after pauses that double up to
+// this, about a second in all.
+constexpr DWORD longestReplacePause = 512;
+
 // Unlike a POSIX signal handler, the console's control handler runs on a thread of its own and
 // may lock.
 std::mutex temporariesMutex;
@@ -155,8 +159,26 @@ bool TemporaryName::renameTo(const std::string& target)
 {
     const auto from = systemPath(path_);
     const auto to = systemPath(target);
-    if (!from || !to || !::MoveFileExW(from->c_str(), to->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!from || !to) {
+        ::SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return false;
+    }
+    // Another run replacing the same output holds it open for the instant of its own replace, and
+    // the system refuses ours meanwhile: tried again for a while, as long as what is in the way is
+    // a file that may be replaced. One that another program keeps open is refused in the end.
+    for (DWORD pause = 1;; pause *= 2) {
+        if (::MoveFileExW(from->c_str(), to->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            break;
+        }
+        const DWORD reason = ::GetLastError();
+        const DWORD attributes = ::GetFileAttributesW(to->c_str());
+        const bool replaceable = attributes == INVALID_FILE_ATTRIBUTES
+            || (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+        if ((reason != ERROR_ACCESS_DENIED && reason != ERROR_SHARING_VIOLATION) || !replaceable || pause > longestReplacePause) {
+            ::SetLastError(reason);
+            return false;
+        }
+        ::Sleep(pause);
     }
     path_.clear();
     freeSlot(std::exchange(slot_, -1));
