@@ -230,6 +230,39 @@ else
   echo "two runs of one folder at once, 5 times: no failure, the outputs whole"
 fi
 
+# SGF folders swapped for links to a folder outside the tree while a run of 1,500 records on two
+# threads goes on (wine shows a link made from Linux as a reparse point): what was held before the
+# swap is written inside the folder moved away, what comes after fails, and nothing outside the
+# records' folders is created, replaced or removed; no temporary file is left anywhere.
+rm -rf "$work/swapped" && mkdir -p "$work/swapped/archive" "$work/swapped/outside"
+for f in $(seq 1 30); do
+  mkdir "$work/swapped/archive/club$f"
+  for r in $(seq 1 50); do printf 'PlayerB=B%s\nPlayerW=W%s\n' "$f" "$r" >"$work/swapped/archive/club$f/game$r.ugf"; done
+done
+for r in $(seq 1 50); do printf 'not ours %s' "$r" >"$work/swapped/outside/game$r.sgf"; done
+printf 'not ours' >"$work/swapped/outside/.ugf2sgf-NotOurs0.tmp"
+cp -a "$work/swapped/outside" "$work/swapped/outside-before"
+(cd "$work/swapped" && exec "$wine_run" "$windows_runner" -r -j 2 archive >/dev/null 2>/dev/null) &
+runner=$!
+swaps=0
+while kill -0 $runner 2>/dev/null; do
+  for sgf in "$work"/swapped/archive/club*/SGF; do
+    if [ -d "$sgf" ] && [ ! -L "$sgf" ] && mv "$sgf" "$sgf-moved$swaps" 2>/dev/null; then
+      ln -s "$work/swapped/outside" "$sgf"
+      swaps=$((swaps + 1))
+    fi
+  done
+done
+wait $runner || true
+left=$(find "$work/swapped/archive" -name '.ugf2sgf-*' | wc -l)
+if [ $swaps -eq 0 ] || [ "$left" -ne 0 ] || ! diff -r "$work/swapped/outside-before" "$work/swapped/outside" >/dev/null; then
+  echo "FAIL SGF folders swapped for links during a run: $swaps swaps, $left temporary files left, outside:"
+  diff -r "$work/swapped/outside-before" "$work/swapped/outside" | head -5
+  failures=$((failures + 1))
+else
+  echo "SGF folders swapped for links during a run ($swaps swaps): nothing outside touched, no temporary file left"
+fi
+
 # The window as a user meets it: ugf2sgf.exe started on a folder with a Japanese name, its button
 # pressed from the keyboard, then "bye - bye"; the outputs are the Linux runner's, byte for byte,
 # and the program ends with exit code 0.
