@@ -175,6 +175,94 @@ else
   echo "Ctrl+C during a save: no temporary file left (exit code $code)"
 fi
 
+# Ctrl+C at any moment of a tree run on two threads, sixteen times: whatever its saves were doing,
+# making, writing or renaming their temporary files, none is left.
+rm -rf "$work/interrupts" && mkdir -p "$work/interrupts"
+for f in $(seq 1 20); do
+  mkdir "$work/interrupts/club$f"
+  for r in $(seq 1 50); do cp examples/club-ladder-game.ugf "$work/interrupts/club$f/game$r.ugf"; done
+done
+interrupts_leaving=0
+for attempt in $(seq 1 16); do
+  rm -rf "$work"/interrupts/*/SGF
+  (cd "$work/interrupts" && exec "$wine_run" "$windows_runner" -r -j 2 >/dev/null 2>&1) &
+  runner=$!
+  pid=
+  for _ in $(seq 1 3000); do
+    [ -n "$pid" ] || pid=$(pgrep -f "^$windows_runner" | head -1 || true)
+    [ -n "$pid" ] && [ -d "$work/interrupts/club1/SGF" ] && break
+    sleep 0.01
+  done
+  # Once the saves are under way, at a moment of its own for each attempt.
+  sleep "0.$((RANDOM % 400))"
+  [ -z "$pid" ] || kill -INT "$pid" 2>/dev/null || true
+  wait $runner || true
+  left=$(find "$work/interrupts" -name '.ugf2sgf-*' | wc -l)
+  [ "$left" -eq 0 ] || { interrupts_leaving=$((interrupts_leaving + 1)); echo "Ctrl+C $attempt: $left temporary files left"; }
+done
+if [ $interrupts_leaving -ne 0 ]; then
+  echo "FAIL Ctrl+C during a tree run: $interrupts_leaving of 16 interrupts left temporary files"; failures=$((failures + 1))
+else
+  echo "Ctrl+C during a tree run, 16 times: no temporary file left"
+fi
+
+# Two runs of one folder at once, five times: each replaces what the other has just written, and
+# neither reports a failure; the outputs are whole.
+rm -rf "$work/together" && mkdir -p "$work/together"
+for r in $(seq 1 1000); do cp examples/club-ladder-game.ugf "$work/together/game$r.ugf"; done
+"$linux_runner" -r "$work/together" >/dev/null
+mv "$work/together/SGF" "$work/together-expected"
+runs_failing=0
+for attempt in $(seq 1 5); do
+  for run in 1 2; do
+    (cd "$work/together" && exec "$wine_run" "$windows_runner" -r -j 2 >/dev/null 2>"$work/together.$run.err") &
+  done
+  codes=
+  for run in $(jobs -p); do code=0; wait "$run" || code=$?; codes="$codes $code"; done
+  if [ "$codes" != " 0 0" ] || [ -s "$work/together.1.err" ] || [ -s "$work/together.2.err" ]; then
+    runs_failing=$((runs_failing + 1))
+    echo "two runs at once, $attempt: exit codes$codes, $(cat "$work"/together.?.err | grep -c ': ') failures"
+  fi
+done
+if [ $runs_failing -ne 0 ] || ! diff -r "$work/together-expected" "$work/together/SGF" >/dev/null; then
+  echo "FAIL two runs of one folder at once: $runs_failing of 5 reported failures"; failures=$((failures + 1))
+else
+  echo "two runs of one folder at once, 5 times: no failure, the outputs whole"
+fi
+
+# SGF folders swapped for links to a folder outside the tree while a run of 1,500 records on two
+# threads goes on (wine shows a link made from Linux as a reparse point): what was held before the
+# swap is written inside the folder moved away, what comes after fails, and nothing outside the
+# records' folders is created, replaced or removed; no temporary file is left anywhere.
+rm -rf "$work/swapped" && mkdir -p "$work/swapped/archive" "$work/swapped/outside"
+for f in $(seq 1 30); do
+  mkdir "$work/swapped/archive/club$f"
+  for r in $(seq 1 50); do printf 'PlayerB=B%s\nPlayerW=W%s\n' "$f" "$r" >"$work/swapped/archive/club$f/game$r.ugf"; done
+done
+for r in $(seq 1 50); do printf 'not ours %s' "$r" >"$work/swapped/outside/game$r.sgf"; done
+printf 'not ours' >"$work/swapped/outside/.ugf2sgf-NotOurs0.tmp"
+cp -a "$work/swapped/outside" "$work/swapped/outside-before"
+(cd "$work/swapped" && exec "$wine_run" "$windows_runner" -r -j 2 archive >/dev/null 2>/dev/null) &
+runner=$!
+swaps=0
+while kill -0 $runner 2>/dev/null; do
+  for sgf in "$work"/swapped/archive/club*/SGF; do
+    if [ -d "$sgf" ] && [ ! -L "$sgf" ] && mv "$sgf" "$sgf-moved$swaps" 2>/dev/null; then
+      ln -s "$work/swapped/outside" "$sgf"
+      swaps=$((swaps + 1))
+    fi
+  done
+done
+wait $runner || true
+left=$(find "$work/swapped/archive" -name '.ugf2sgf-*' | wc -l)
+if [ $swaps -eq 0 ] || [ "$left" -ne 0 ] || ! diff -r "$work/swapped/outside-before" "$work/swapped/outside" >/dev/null; then
+  echo "FAIL SGF folders swapped for links during a run: $swaps swaps, $left temporary files left, outside:"
+  diff -r "$work/swapped/outside-before" "$work/swapped/outside" | head -5
+  failures=$((failures + 1))
+else
+  echo "SGF folders swapped for links during a run ($swaps swaps): nothing outside touched, no temporary file left"
+fi
+
 # The window as a user meets it: ugf2sgf.exe started on a folder with a Japanese name, its button
 # pressed from the keyboard, then "bye - bye"; the outputs are the Linux runner's, byte for byte,
 # and the program ends with exit code 0.

@@ -15,11 +15,8 @@ enum class Verdict { record, nameTooLong, notARecord };
 
 Verdict verdictOn(const platform::DirectoryEntry& entry)
 {
-    // "*.ugf" as the system's search matches it: where the file system keeps short names, a
-    // short name that matches takes the entry too (game.ugfx as GAME~1.UGF).
-    const bool matched = matchesRecordPattern(entry.name)
-        || (!entry.shortName.empty() && matchesRecordPattern(entry.shortName));
-    if (entry.kind != platform::EntryKind::file || entry.hidden || !matched) {
+    // The name as listed decides, never an alias that a file system keeps beside it.
+    if (entry.kind != platform::EntryKind::file || entry.hidden || !matchesRecordPattern(entry.name)) {
         return Verdict::notARecord;
     }
     return entry.name.size() > longestRecordName ? Verdict::nameTooLong : Verdict::record;

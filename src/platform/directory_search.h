@@ -20,9 +20,6 @@ struct DirectoryEntry {
     // Hidden by the system's rule: a name that starts with "." (POSIX); the hidden or the system
     // attribute (Windows).
     bool hidden = false;
-    // The short alias that some file systems keep beside a long name (Windows' 8.3 names, which
-    // its wildcard search matches as well as the long name); empty where there is none.
-    std::string shortName = {};
 };
 
 // Lists a folder's entries one at a time, in the order the file system keeps them,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -112,17 +113,6 @@ std::set<std::string> systemSearchForRecords()
     return names;
 }
 
-std::wstring shortNameOf(const fs::path& path)
-{
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return {};
-    }
-    ::FindClose(search);
-    return found.cAlternateFileName;
-}
-
 // The system's message for the code, as a phrase (without its closing ".\r\n").
 std::string systemMessage(DWORD code)
 {
@@ -154,32 +144,24 @@ TEST(WindowsScan, TakesRecordsInAnyLetterCaseAndPassesOverHiddenSystemFilesAndFo
     ::SetFileAttributesW(L"readonly.ugf", FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(WindowsScan, TakesWhatTheSystemsSearchForStarDotUgfYields)
+// The system's search for "*.ugf" also matches short 8.3 names (game.ugfx as GAME~1.UGF, an
+// editor's game.ugf~ as GAME~2.UGF): the scan takes an entry by its long name alone.
+TEST(WindowsScan, TakesAnEntryByItsLongNameNeverByItsShortName)
 {
     testing::TemporaryFolder folder;
-    for (const std::string_view name : {"game.ugfx", "x.ugf.txt", "a.b.ugf", "long name with spaces.UGF", "棋譜.ugf",
-                                        "game.ug", "ugf", "game.ugf~", "GAME2.UGFX"}) {
+    for (const std::string_view name : {"game.ugf", "game.ugf~", "game.ugfx", "GAME2.UGFX", "x.ugf.txt", "a.b.ugf",
+                                        "long name with spaces.UGF", "棋譜.ugf", "game.ug", "ugf"}) {
         testing::writeFile(utf8Path(name), record);
     }
-    testing::writeFile("hidden.ugf", record);
-    addAttributes("hidden.ugf", FILE_ATTRIBUTE_HIDDEN);
-    const std::set<std::string> system = systemSearchForRecords();
-    EXPECT_TRUE(system.contains("棋譜.ugf"));
-    EXPECT_EQ(scannedNames(), system);
-}
+    const std::set<std::string> records{"a.b.ugf", "game.ugf", "long name with spaces.UGF", "棋譜.ugf"};
+    std::set<std::string> takenByShortName;
+    std::ranges::set_difference(systemSearchForRecords(), records, std::inserter(takenByShortName, takenByShortName.end()));
+    EXPECT_EQ(scannedNames(), records) << "the system's search also takes " << ::testing::PrintToString(takenByShortName);
 
-TEST(WindowsScan, MatchesAShortNameAndNamesTheOutputFromTheLongOne)
-{
-    testing::TemporaryFolder folder;
-    testing::writeFile("game.ugfx", record);
-    const std::wstring shortName = shortNameOf("game.ugfx");
-    if (shortName.empty()) {
-        GTEST_SKIP() << "this file system keeps no 8.3 names";
-    }
-    EXPECT_EQ(scannedNames(), std::set<std::string>{"game.ugfx"}) << fs::path(shortName).string();
     const RunnerRun run({});
     EXPECT_EQ(run.exitCode, 0) << run.err.str();
-    EXPECT_EQ(namesIn("SGF"), std::set<std::string>{"game.usgf"});
+    EXPECT_EQ(run.out.str(), "UGF Count = 4\nUGF ==> SGF OK\n");
+    EXPECT_EQ(namesIn("SGF"), (std::set<std::string>{"a.b.sgf", "game.sgf", "long name with spaces.sgf", "棋譜.sgf"}));
 }
 
 TEST(WindowsNames, RecordsAndFoldersNamedOutsideAsciiKeepTheirNames)
@@ -249,6 +231,49 @@ TEST(WindowsNames, RecordsDeeperThanMaxPathConvert)
     ::DeleteFileW((whole / "game.ugf").c_str());
     for (fs::path level = whole; level.filename() != "archive"; level = level.parent_path()) {
         ::RemoveDirectoryW(level.c_str());
+    }
+}
+
+// The path of a name in the working folder in the "\\?\" form, which keeps a trailing dot or
+// space that Windows' ordinary paths take off ("g." would be "g").
+std::wstring wholePath(std::wstring_view relative)
+{
+    return L"\\\\?\\" + fs::current_path().wstring() + L"\\" + std::wstring(relative);
+}
+
+// Folders whose names end in a dot or a space beside the one without: each is its own folder,
+// its records converted into its own SGF folder, as on Linux.
+TEST(WindowsNames, NamesEndingInADotOrASpaceAreKeptAsListed)
+{
+    testing::TemporaryFolder folder;
+    const std::pair<std::wstring_view, std::string_view> records[] = {
+        {L"games\\g", "PlayerB=plain\n"},
+        {L"games\\g.", "PlayerB=dot\n"},
+        {L"games\\g ", "PlayerB=space\n"},
+        {L"games\\g. .", "PlayerB=both\n"},
+    };
+    ASSERT_TRUE(::CreateDirectoryW(wholePath(L"games").c_str(), nullptr));
+    for (const auto& [games, text] : records) {
+        ASSERT_TRUE(::CreateDirectoryW(wholePath(games).c_str(), nullptr)) << fs::path(games);
+        testing::writeFile(wholePath(std::wstring(games) + L"\\game.ugf"), text);
+    }
+    ASSERT_EQ(namesIn("games").size(), std::size(records)) << "the file system keeps no such names";
+
+    const RunnerRun tree({"-r", "games"});
+    EXPECT_EQ(tree.exitCode, 0) << tree.err.str();
+    EXPECT_EQ(tree.out.str(), "UGF Count = 4\nUGF ==> SGF: 4 converted, 0 failed, 0 passed over\n");
+    EXPECT_EQ(tree.err.str(), "");
+    const RunnerRun one({"games\\g."});
+    EXPECT_EQ(one.exitCode, 0) << one.err.str();
+    for (const auto& [games, text] : records) {
+        const std::wstring output = wholePath(std::wstring(games) + L"\\SGF\\game.sgf");
+        EXPECT_EQ(testing::readFile(output), "(;GM[1]FF[1]SZ[19]\r\nPB[" + std::string(text.substr(8, text.size() - 9)) + "]\r\n)")
+            << fs::path(games);
+        // Removed here by the same whole paths, which the folder's own removal would shorten.
+        ::DeleteFileW(output.c_str());
+        ::RemoveDirectoryW(wholePath(std::wstring(games) + L"\\SGF").c_str());
+        ::DeleteFileW(wholePath(std::wstring(games) + L"\\game.ugf").c_str());
+        ::RemoveDirectoryW(wholePath(games).c_str());
     }
 }
 

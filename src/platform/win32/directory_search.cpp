@@ -50,8 +50,8 @@ DirectorySearch::DirectorySearch(const std::string& folder)
         return;
     }
     WIN32_FIND_DATAW first{};
-    // The standard level fills in the short name, which the system's wildcard match also takes.
-    const HANDLE search = ::FindFirstFileExW(widePattern->c_str(), FindExInfoStandard, &first,
+    // The basic level leaves out the short 8.3 names: an entry is known by its long name alone.
+    const HANDLE search = ::FindFirstFileExW(widePattern->c_str(), FindExInfoBasic, &first,
                                              FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
@@ -94,8 +94,7 @@ std::optional<DirectoryEntry> DirectorySearch::next()
             continue;
         }
         auto name = utf8FromWide(wideName);
-        auto shortName = utf8FromWide(found->cAlternateFileName);
-        if (!name || !shortName) {
+        if (!name) {
             // Not UTF-16, so no name of ours can stand for it: the entry is left out and the
             // listing counts as broken, so that the scan reports the folder.
             error_ = systemError(ERROR_NO_UNICODE_TRANSLATION);
@@ -105,7 +104,6 @@ std::optional<DirectoryEntry> DirectorySearch::next()
         DirectoryEntry entry{std::move(*name), (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::directory : EntryKind::file};
         entry.link = isLink(*found);
         entry.hidden = (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
-        entry.shortName = std::move(*shortName);
         return entry;
     }
     return std::nullopt;

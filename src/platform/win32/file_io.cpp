@@ -4,7 +4,8 @@
 #include "platform/folder.h"
 #include "platform/leftover_saves.h"
 #include "platform/win32/folder_native.h"
-#include "platform/win32/open_temporaries.h"
+#include "platform/win32/file_handle.h"
+#include "platform/win32/inside_folder.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/temporary_name.h"
 #include "platform/win32/wide_text.h"
@@ -76,21 +77,44 @@ bool writeAll(HANDLE file, std::string_view bytes)
 
 class NewFile::Native {
 public:
-    Native(int fd, std::string path, TemporaryName named) : fd(fd), path(std::move(path)), named(std::move(named)) {}
+    Native(int fd, const Folder::Native& outputs, HANDLE folder, std::wstring name, std::string temporaryName,
+           TemporaryName named)
+        : fd(fd), outputs(outputs), folder(folder), name(std::move(name)), temporaryName(std::move(temporaryName)),
+          named(std::move(named))
+    {
+    }
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
     ~Native()
     {
-        if (fd >= 0) {
-            letGoOfOpenTemporary(named.path());
-            ::_close(fd);
+        if (fd < 0) {
+            return;
         }
-        // named then deletes the temporary file, closed now.
+        // Removed through its handle, which is still open, and only then closed. Where the system
+        // removes a file on its last close by the path it was made at (wine), a folder moved away
+        // meanwhile keeps it: it is then removed by name in the folder's new place.
+        const bool moved = !outputs.stillAtItsPath();
+        if (moved) {
+            named.forget();
+        } else {
+            named.remove();
+        }
+        ::_close(fd);
+        if (moved) {
+            if (const auto folderNow = outputs.pathNow()) {
+                if (const auto stale = systemPath(joined(*folderNow, temporaryName))) {
+                    ::DeleteFileW(stale->c_str());
+                }
+            }
+        }
     }
 
-    int fd;
-    std::string path;    // the output's
-    TemporaryName named;  // the temporary file written, renamed over the output by the commit
+    int fd;                          // the temporary file's, open until it is renamed or removed
+    const Folder::Native& outputs;  // the SGF folder, which outlives its saves
+    FileHandle folder;               // its handle, which the output is named inside
+    std::wstring name;               // the output's
+    std::string temporaryName;
+    TemporaryName named;
     bool failed = false;
 };
 
@@ -104,9 +128,9 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
     if (!folder.opened()) {
         return refused(folder.error());
     }
-    std::string path = pathInside(folder, name);
-    const auto widePath = systemPath(path);
-    if (!widePath) {
+    const auto wideName = wideFromUtf8(name);
+    const auto widePath = systemPath(pathInside(folder, name));
+    if (!wideName || !widePath) {
         return refused(systemError(ERROR_NO_UNICODE_TRANSLATION));
     }
     // A folder in the way, or a read-only old output, is left alone, as Windows would refuse to
@@ -118,32 +142,43 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
     if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) != 0) {
         return refused(std::make_error_code(std::errc::permission_denied));
     }
-    const std::string& folderPath = folder.native()->path();
+    // An SGF folder moved away, or swapped for a link, since it was opened is written no more.
+    if (!folder.native()->stillAtItsPath()) {
+        return refused(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    }
+    HANDLE folderHandle = nullptr;
+    if (!::DuplicateHandle(::GetCurrentProcess(), folder.native()->handle(), ::GetCurrentProcess(), &folderHandle, 0,
+                           FALSE, DUPLICATE_SAME_ACCESS)) {
+        return refused(lastError());
+    }
+    FileHandle outputs(folderHandle);
 
     for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt) {
-        std::string temporaryPath = joined(folderPath, randomTemporaryName());
-        const auto wideTemporary = systemPath(temporaryPath);
-        if (!wideTemporary) {
-            return refused(systemError(ERROR_NO_UNICODE_TRANSLATION));
-        }
-        // DELETE access lets the console's handler remove the file while it is open.
-        const HANDLE handle = ::CreateFileW(wideTemporary->c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
+        std::string temporaryName = randomTemporaryName();
+        const auto wideTemporary = wideFromUtf8(temporaryName);
+        // Made inside the SGF folder's handle, never through a link; DELETE access lets the file
+        // be removed through its handle, by the console's handler too, while it is open.
+        HANDLE handle = INVALID_HANDLE_VALUE;
+        auto named = TemporaryName::make([&] {
+            handle = openInside(outputs.get(), *wideTemporary, GENERIC_WRITE | DELETE, 0, FILE_CREATE,
+                                FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
+            return handle;
+        });
+        if (!named) {
             const DWORD reason = ::GetLastError();
-            if (reason == ERROR_FILE_EXISTS) {
+            if (reason == ERROR_FILE_EXISTS || reason == ERROR_ALREADY_EXISTS) {
                 continue;
             }
             return refused(systemError(reason));
         }
-        TemporaryName named(temporaryPath);
         const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
         if (fd < 0) {
+            named->remove();
             ::CloseHandle(handle);
             return refused(std::make_error_code(std::errc::too_many_files_open));
         }
-        holdOpenTemporary(temporaryPath, handle);
-        return NewFile(std::make_unique<Native>(fd, std::move(path), std::move(named)));
+        return NewFile(std::make_unique<Native>(fd, *folder.native(), outputs.release(), std::move(*wideName),
+                                                std::move(temporaryName), std::move(*named)));
     }
     return refused(std::make_error_code(std::errc::file_exists));
 }
@@ -169,16 +204,15 @@ WriteOutcome NewFile::commit()
     if (native.failed) {
         return WriteOutcome::shortWrite;  // error_ holds the write's reason
     }
-    letGoOfOpenTemporary(native.named.path());
+    // Renamed through its own handle inside the SGF folder's, over the old output in one step; a
+    // read-only one, or one that another program holds open, is refused.
+    if (!native.named.renameInto(native.folder.get(), native.name)) {
+        error_ = lastError();
+        return WriteOutcome::cannotCreate;
+    }
     if (::_close(std::exchange(native.fd, -1)) != 0) {
         error_ = std::error_code(errno, std::generic_category());
         return WriteOutcome::shortWrite;
-    }
-    // MOVEFILE_REPLACE_EXISTING replaces the old output in one step; a read-only one, or one that
-    // another program holds open, is refused.
-    if (!native.named.renameTo(native.path)) {
-        error_ = lastError();
-        return WriteOutcome::cannotCreate;
     }
     return WriteOutcome::written;
 }
@@ -205,10 +239,12 @@ void removeLeftoverSaves(const Folder& folder, const std::function<bool(std::str
     }
     do {
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
-            if (const auto name = utf8FromWide(found.cFileName)) {
-                if (const auto stale = systemPath(joined(folderPath, *name))) {
-                    ::DeleteFileW(stale->c_str());
-                }
+            // Opened inside the folder's handle, whatever the path now leads to, and without
+            // sharing, which a save still at work refuses.
+            const FileHandle stale(openInside(folder.native()->handle(), found.cFileName, DELETE, 0, FILE_OPEN,
+                                              FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT));
+            if (stale.valid()) {
+                removeWhenClosed(stale.get());
             }
         }
     } while (::FindNextFileW(search, &found));

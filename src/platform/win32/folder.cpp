@@ -1,6 +1,7 @@
 #include "platform/folder.h"
 
 #include "platform/win32/folder_native.h"
+#include "platform/win32/inside_folder.h"
 #include "platform/win32/links.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
@@ -8,6 +9,73 @@
 #include <windows.h>
 
 namespace ugf2sgf::platform {
+namespace {
+
+// What a folder's handle is opened for: listing, going through, reading its attributes, and the
+// making, renaming and removing of files inside it (which need no right on the folder's handle).
+constexpr ACCESS_MASK folderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+// Others may do as they like with the folder meanwhile, even move it away: the handle goes with it.
+constexpr DWORD folderSharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Whether two handles are one file: the same file index, on the same volume where the system
+// can tell it for both (wine cannot for a folder moved since it was opened).
+bool sameFile(HANDLE one, HANDLE other)
+{
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
+    return ::GetFileInformationByHandle(one, &first) && ::GetFileInformationByHandle(other, &second)
+        && first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow
+        && (first.dwVolumeSerialNumber == second.dwVolumeSerialNumber || first.dwVolumeSerialNumber == 0
+            || second.dwVolumeSerialNumber == 0);
+}
+
+}  // namespace
+
+bool Folder::Native::stillAtItsPath() const
+{
+    const auto widePath = systemPath(path_);
+    if (!widePath) {
+        return false;
+    }
+    // The top folder was reached through the links on its way, as it was opened; one below it
+    // never through a link.
+    const DWORD linkFlag = parent_.valid() ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
+    const FileHandle atPath(::CreateFileW(widePath->c_str(), FILE_READ_ATTRIBUTES, folderSharing, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS | linkFlag, nullptr));
+    return atPath.valid() && (!parent_.valid() || isFolderAndNotLink(atPath.get()))
+        && sameFile(atPath.get(), handle_.get());
+}
+
+std::optional<std::string> Folder::Native::pathNow() const
+{
+    if (stillAtItsPath()) {
+        return path_;
+    }
+    if (!parent_.valid()) {
+        return std::nullopt;
+    }
+    const auto pattern = systemPath(parentPath_ + "\\*");
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = pattern ? ::FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                                       nullptr, 0)
+                                  : INVALID_HANDLE_VALUE;
+    if (search == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::optional<std::string> moved;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !isLink(found)) {
+            const FileHandle entry(openInside(parent_.get(), found.cFileName, FILE_READ_ATTRIBUTES, folderSharing, FILE_OPEN,
+                                              FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT));
+            const auto name = utf8FromWide(found.cFileName);
+            if (entry.valid() && name && sameFile(entry.get(), handle_.get())) {
+                moved = parentPath_ + "\\" + *name;
+            }
+        }
+    } while (!moved && ::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return moved;
+}
 
 Folder::Folder(const std::string& path)
 {
@@ -24,7 +92,13 @@ Folder::Folder(const std::string& path)
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         error_ = std::make_error_code(std::errc::not_a_directory);
     } else {
-        native_ = std::make_unique<Native>(named);
+        const HANDLE handle = ::CreateFileW(widePath->c_str(), folderAccess, folderSharing, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            error_ = lastError();
+        } else {
+            native_ = std::make_unique<Native>(named, handle);
+        }
     }
 }
 
@@ -59,7 +133,26 @@ Folder::Folder(const Folder& parent, std::string_view name)
     } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         error_ = std::make_error_code(std::errc::not_a_directory);
     } else {
-        native_ = std::make_unique<Native>(path);
+        // The folder itself, opened inside its parent's handle and not through a link: what the
+        // search saw may have been swapped for a link since.
+        const auto wideName = wideFromUtf8(name);
+        FileHandle handle(openInside(parent.native()->handle(), wideName.value_or(std::wstring()), folderAccess,
+                                     folderSharing, FILE_OPEN,
+                                     FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT));
+        if (!handle.valid()) {
+            const DWORD reason = ::GetLastError();
+            error_ = reason == ERROR_DIRECTORY ? std::make_error_code(std::errc::not_a_directory) : systemError(reason);
+        } else if (!isFolderAndNotLink(handle.get())) {
+            error_ = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+        } else {
+            HANDLE parentHandle = nullptr;
+            if (!::DuplicateHandle(::GetCurrentProcess(), parent.native()->handle(), ::GetCurrentProcess(), &parentHandle,
+                                   0, FALSE, DUPLICATE_SAME_ACCESS)) {
+                error_ = lastError();
+                return;
+            }
+            native_ = std::make_unique<Native>(path, handle.release(), parent.native()->path(), parentHandle);
+        }
     }
 }
 
@@ -72,15 +165,17 @@ std::error_code Folder::createFolder(std::string_view name) const
     if (!opened()) {
         return error_;
     }
-    const auto widePath = systemPath(pathInside(*this, name));
-    if (!widePath) {
+    const auto wideName = wideFromUtf8(name);
+    if (!wideName) {
         return std::make_error_code(std::errc::invalid_argument);
     }
-    if (::CreateDirectoryW(widePath->c_str(), nullptr)) {
+    const FileHandle made(openInside(native_->handle(), *wideName, folderAccess, folderSharing, FILE_CREATE,
+                                     FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT));
+    if (made.valid()) {
         return {};
     }
     const DWORD reason = ::GetLastError();
-    if (reason == ERROR_ALREADY_EXISTS) {
+    if (reason == ERROR_ALREADY_EXISTS || reason == ERROR_FILE_EXISTS) {
         return {};
     }
     return {static_cast<int>(reason), std::system_category()};

@@ -2,8 +2,7 @@
 
 #include "platform/termination.h"
 
-#include "platform/win32/open_temporaries.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/inside_folder.h"
 
 #include <windows.h>
 
@@ -16,10 +15,12 @@ namespace {
 
 struct Temporary {
     bool used = false;
-    std::string path;
-    std::wstring systemPath;
-    HANDLE openHandle = nullptr;
+    HANDLE handle = nullptr;  // open with DELETE access
 };
+
+// A replace that another run's replace holds up is tried again after pauses that double up to
+// this, about a second in all.
+constexpr DWORD longestReplacePause = 512;
 
 // Unlike a POSIX signal handler, the console's control handler runs on a thread of its own and
 // may lock.
@@ -36,55 +37,20 @@ BOOL WINAPI removeTemporariesAndEnd(DWORD event)
     case CTRL_SHUTDOWN_EVENT: break;
     default: return FALSE;
     }
-    // Kept locked to the end: no save may start or finish its temporary meanwhile.
+    // Kept locked to the end: no save may make, rename or remove its temporary meanwhile.
     temporariesMutex.lock();
     for (const Temporary& temporary : temporaries) {
-        if (!temporary.used) {
-            continue;
-        }
-        if (temporary.openHandle != nullptr) {
-            FILE_DISPOSITION_INFO disposition{};
-            disposition.DeleteFile = TRUE;
-            ::SetFileInformationByHandle(temporary.openHandle, FileDispositionInfo, &disposition, sizeof disposition);
-        } else {
-            ::DeleteFileW(temporary.systemPath.c_str());
+        if (temporary.used) {
+            removeWhenClosed(temporary.handle);
         }
     }
     // As the system's own handler would end it.
     ::ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
-int claimSlot(const std::string& path)
+void freeSlotLocked(int slot)
 {
-    const std::lock_guard lock(temporariesMutex);
-    std::size_t slot = 0;
-    while (slot < temporaries.size() && temporaries[slot].used) {
-        ++slot;
-    }
-    if (slot == temporaries.size()) {
-        temporaries.emplace_back();
-    }
-    temporaries[slot] = Temporary{true, path, systemPath(path).value_or(std::wstring()), nullptr};
-    return static_cast<int>(slot);
-}
-
-void freeSlot(int slot)
-{
-    if (slot >= 0) {
-        const std::lock_guard lock(temporariesMutex);
-        temporaries[static_cast<std::size_t>(slot)] = Temporary{};
-    }
-}
-
-void setOpenHandle(const std::string& path, HANDLE handle)
-{
-    const std::lock_guard lock(temporariesMutex);
-    for (Temporary& temporary : temporaries) {
-        if (temporary.used && temporary.path == path) {
-            temporary.openHandle = handle;
-            return;
-        }
-    }
+    temporaries[static_cast<std::size_t>(slot)] = Temporary{};
 }
 
 }  // namespace
@@ -97,28 +63,35 @@ void takeOverTerminationSignals()
     ::SetConsoleCtrlHandler(removeTemporariesAndEnd, TRUE);
 }
 
-void holdOpenTemporary(const std::string& path, HANDLE handle)
+std::optional<TemporaryName> TemporaryName::make(const std::function<HANDLE()>& create)
 {
-    setOpenHandle(path, handle);
+    std::unique_lock lock(temporariesMutex);
+    const HANDLE handle = create();
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD reason = ::GetLastError();
+        lock.unlock();
+        ::SetLastError(reason);
+        return std::nullopt;
+    }
+    std::size_t slot = 0;
+    while (slot < temporaries.size() && temporaries[slot].used) {
+        ++slot;
+    }
+    if (slot == temporaries.size()) {
+        temporaries.emplace_back();
+    }
+    temporaries[slot] = Temporary{true, handle};
+    return TemporaryName(static_cast<int>(slot));
 }
 
-void letGoOfOpenTemporary(const std::string& path)
-{
-    setOpenHandle(path, nullptr);
-}
+TemporaryName::TemporaryName(int slot) : slot_(slot) {}
 
-TemporaryName::TemporaryName(std::string path) : path_(std::move(path)), slot_(claimSlot(path_)) {}
-
-TemporaryName::TemporaryName(TemporaryName&& other) noexcept
-    : path_(std::exchange(other.path_, {})), slot_(std::exchange(other.slot_, -1))
-{
-}
+TemporaryName::TemporaryName(TemporaryName&& other) noexcept : slot_(std::exchange(other.slot_, -1)) {}
 
 TemporaryName& TemporaryName::operator=(TemporaryName&& other) noexcept
 {
     if (this != &other) {
-        release();
-        path_ = std::exchange(other.path_, {});
+        remove();
         slot_ = std::exchange(other.slot_, -1);
     }
     return *this;
@@ -126,30 +99,52 @@ TemporaryName& TemporaryName::operator=(TemporaryName&& other) noexcept
 
 TemporaryName::~TemporaryName()
 {
-    release();
+    remove();
 }
 
-void TemporaryName::release()
+void TemporaryName::remove()
 {
-    if (!path_.empty()) {
-        if (const auto wide = systemPath(path_)) {
-            ::DeleteFileW(wide->c_str());
-        }
-        path_.clear();
+    if (slot_ >= 0) {
+        const std::lock_guard lock(temporariesMutex);
+        removeWhenClosed(temporaries[static_cast<std::size_t>(slot_)].handle);
+        freeSlotLocked(std::exchange(slot_, -1));
     }
-    freeSlot(std::exchange(slot_, -1));
 }
 
-bool TemporaryName::renameTo(const std::string& target)
+void TemporaryName::forget()
 {
-    const auto from = systemPath(path_);
-    const auto to = systemPath(target);
-    if (!from || !to || !::MoveFileExW(from->c_str(), to->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (slot_ >= 0) {
+        const std::lock_guard lock(temporariesMutex);
+        freeSlotLocked(std::exchange(slot_, -1));
+    }
+}
+
+bool TemporaryName::renameInto(HANDLE folder, std::wstring_view name)
+{
+    if (slot_ < 0) {
+        ::SetLastError(ERROR_INVALID_HANDLE);
         return false;
     }
-    path_.clear();
-    freeSlot(std::exchange(slot_, -1));
-    return true;
+    // Another run replacing the same output holds it open for the instant of its own replace, and
+    // the system refuses ours meanwhile: tried again for a while. One that another program keeps
+    // open is refused in the end. Each try is made under the table's lock, so that the handler
+    // never removes through the handle a file that has just become the output.
+    for (DWORD pause = 1;; pause *= 2) {
+        DWORD reason = ERROR_SUCCESS;
+        {
+            const std::lock_guard lock(temporariesMutex);
+            if (renameInside(temporaries[static_cast<std::size_t>(slot_)].handle, folder, name)) {
+                freeSlotLocked(std::exchange(slot_, -1));
+                return true;
+            }
+            reason = ::GetLastError();
+        }
+        if ((reason != ERROR_ACCESS_DENIED && reason != ERROR_SHARING_VIOLATION) || pause > longestReplacePause) {
+            ::SetLastError(reason);
+            return false;
+        }
+        ::Sleep(pause);
+    }
 }
 
 }  // namespace ugf2sgf::platform

@@ -1,34 +1,47 @@
 #pragma once
 
+#include <windows.h>
+
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The temporary files of saves, which must not outlive the save that made them, even when the
 // console ends the process in the middle of it.
 namespace ugf2sgf::platform {
 
-// A file just made under a temporary path: removed when this object is destroyed unless it was
-// renamed, and removed by the console's control handler (Ctrl+C, Ctrl+Break, the console
-// closed) before it ends the process, once the program has taken these over (termination.h).
-// The handler runs on a thread of its own and its table has no limit.
+// A file just made under a temporary name and held open until it is renamed or removed: removed
+// through its handle when this object is destroyed unless it was renamed, and by the console's
+// control handler (Ctrl+C, Ctrl+Break, the console closed) before it ends the process, once the
+// program has taken these over (termination.h). The handler runs on a thread of its own and its
+// table has no limit. The handle itself is the caller's to close, after this object is done.
 class TemporaryName {
 public:
     TemporaryName() = default;
-    explicit TemporaryName(std::string path);
+    // Makes the file with create, which returns its handle, opened with DELETE access, or
+    // INVALID_HANDLE_VALUE with the system's reason as the last error. The file is entered in
+    // the handler's table as it is made, under the table's lock: whatever moment the handler
+    // comes at, it finds no file or the file with its handle, which it removes the file through.
+    // Nothing when create failed.
+    static std::optional<TemporaryName> make(const std::function<HANDLE()>& create);
     TemporaryName(TemporaryName&& other) noexcept;
     TemporaryName& operator=(TemporaryName&& other) noexcept;
     TemporaryName(const TemporaryName&) = delete;
     TemporaryName& operator=(const TemporaryName&) = delete;
     ~TemporaryName();
 
-    bool empty() const { return path_.empty(); }
-    const std::string& path() const { return path_; }
-
-    // Renames the file over target; on success the file is no longer temporary and is kept.
-    bool renameTo(const std::string& target);
+    // Renames the file through its handle to name inside folder (a handle), over a file of that
+    // name; on success it is no longer temporary and is kept. False with the reason as the last
+    // error.
+    bool renameInto(HANDLE folder, std::wstring_view name);
+    // Removes the file now, while its handle is still open.
+    void remove();
+    // Leaves the file to its owner, who removes it by another way once its handle is closed.
+    void forget();
 
 private:
-    void release();
-    std::string path_;
+    explicit TemporaryName(int slot);
     int slot_ = -1;
 };
 

@@ -2,14 +2,27 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace ugf2sgf::platform {
 namespace {
 
-// Paths shorter than this pass as they are; the margin leaves room for the names the platform
-// puts beside an output (its temporary name).
-constexpr std::size_t longPathFrom = MAX_PATH - 20;
+// The folder that a path relative to the working folder, or to a drive's, starts from: the
+// system's own answer for "." or "X:", which names no entry of ours.
+std::wstring fullPathOf(const wchar_t* base)
+{
+    const DWORD needed = ::GetFullPathNameW(base, 0, nullptr, nullptr);
+    std::wstring full(needed, L'\0');
+    const DWORD length = needed == 0 ? 0 : ::GetFullPathNameW(base, needed, full.data(), nullptr);
+    full.resize(length < needed ? length : 0);
+    return full;
+}
+
+bool isDriveLetter(wchar_t c)
+{
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
 
 }  // namespace
 
@@ -52,24 +65,69 @@ std::optional<std::string> utf8FromWide(std::wstring_view wide)
 std::optional<std::wstring> systemPath(std::string_view utf8Path)
 {
     auto wide = wideFromUtf8(utf8Path);
-    if (!wide || wide->size() < longPathFrom || wide->starts_with(LR"(\\?\)")) {
+    if (!wide) {
+        return std::nullopt;
+    }
+    std::ranges::replace(*wide, L'/', L'\\');
+    if (wide->starts_with(LR"(\\?\)") || wide->starts_with(LR"(\\.\)")) {
         return wide;
     }
-    const DWORD needed = ::GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
-    if (needed == 0) {
-        return wide;
+    // The root that the rest of the path goes on from, and where that rest starts.
+    std::wstring root;
+    std::size_t rest = 0;
+    if (wide->starts_with(LR"(\\)")) {
+        // "\\server\share\...": the server and the share are the root.
+        std::size_t end = wide->find(L'\\', 2);
+        end = end == std::wstring::npos ? wide->size() : wide->find(L'\\', end + 1);
+        end = end == std::wstring::npos ? wide->size() : end;
+        root = LR"(\\?\UNC\)" + wide->substr(2, end - 2);
+        rest = end;
+    } else {
+        std::wstring base;
+        if (wide->size() >= 2 && isDriveLetter((*wide)[0]) && (*wide)[1] == L':') {
+            // "X:\..." starts at the drive's root, "X:..." in that drive's working folder.
+            base = wide->size() >= 3 && (*wide)[2] == L'\\' ? wide->substr(0, 3) : fullPathOf(wide->substr(0, 2).c_str());
+            rest = 2;
+        } else if (wide->starts_with(L'\\')) {
+            base = fullPathOf(L"\\");  // the working folder's drive
+        } else {
+            base = fullPathOf(L".");
+        }
+        if (base.empty()) {
+            return std::nullopt;
+        }
+        while (base.size() > 3 && base.ends_with(L'\\')) {
+            base.pop_back();
+        }
+        root = base.starts_with(LR"(\\?\)") ? base
+            : base.starts_with(LR"(\\)")    ? LR"(\\?\UNC\)" + base.substr(2)
+                                            : LR"(\\?\)" + base;
+        if (root.ends_with(L'\\')) {
+            root.pop_back();
+        }
     }
-    std::wstring full(needed, L'\0');
-    const DWORD length = ::GetFullPathNameW(wide->c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) {
-        return wide;
+    // The names that follow are kept as they are, trailing dots and spaces included; only "."
+    // and ".." and doubled separators are resolved, as the system would.
+    std::wstring path = root;
+    const std::size_t rootSize = path.size();
+    for (std::size_t start = rest; start < wide->size();) {
+        std::size_t end = wide->find(L'\\', start);
+        end = end == std::wstring::npos ? wide->size() : end;
+        const std::wstring_view name = std::wstring_view(*wide).substr(start, end - start);
+        if (name == L"..") {
+            if (path.size() > rootSize) {
+                path.resize(path.rfind(L'\\'));
+            }
+        } else if (!name.empty() && name != L".") {
+            path += L'\\';
+            path += name;
+        }
+        start = end + 1;
     }
-    full.resize(length);
-    // "\\server\share\..." becomes "\\?\UNC\server\share\...".
-    if (full.starts_with(LR"(\\)")) {
-        return LR"(\\?\UNC\)" + full.substr(2);
+    if (path.size() == rootSize) {
+        path += L'\\';  // a root itself: "\\?\C:\"
     }
-    return LR"(\\?\)" + full;
+    return path;
 }
 
 }  // namespace ugf2sgf::platform
