@@ -23,10 +23,12 @@ cmake --preset windows -DUGF2SGF_WERROR=ON >/dev/null
 cmake --build build-windows -j2
 ctest --test-dir build-windows --output-on-failure -j2
 
-cmake -S . -B build-windows-native -G Ninja -DUGF2SGF_WINDOW=OFF -DUGF2SGF_TESTS=OFF -DUGF2SGF_WERROR=ON >/dev/null
-cmake --build build-windows-native --target ugf2sgf-cli
+# The Linux runner that the .exe is held against: the one of build/ (the native preset), as
+# scripts/test.sh built it, or built here if there is none yet.
+[ -f build/CMakeCache.txt ] || cmake --preset native >/dev/null
+cmake --build build --target ugf2sgf-cli
 
-linux_runner=$PWD/build-windows-native/src/cli/ugf2sgf-cli
+linux_runner=$PWD/build/src/cli/ugf2sgf-cli
 windows_runner=$PWD/build-windows/src/cli/ugf2sgf-cli.exe
 wine_run=$PWD/scripts/wine-run.sh
 export WINEPREFIX=$PWD/build-windows/wineprefix
