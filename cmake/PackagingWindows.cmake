@@ -18,4 +18,8 @@ configure_file(${PROJECT_SOURCE_DIR}/README.md ${PROJECT_BINARY_DIR}/README.txt 
 install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt COPYONLY)
 install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+# The staged files dated by SOURCE_DATE_EPOCH and the programs signed where a key is given; the
+# installer signed once it is made.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackagingStaged.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackagingSigned.cmake)
 include(CPack)
