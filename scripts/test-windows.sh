@@ -221,3 +221,5 @@ echo "ugf2sgf-cli.exe and ugf2sgf.exe under wine: every comparison with the Linu
 
 # The installer and the zip, tried as a user would.
 scripts/check-windows-package.sh build-windows
+# Both programs and the installer signed with a throwaway certificate.
+scripts/check-signing.sh build-windows
