@@ -7,7 +7,7 @@
 #   SHA256SUMS                                 their checksums
 # and runs the checks each has: lintian and the unpacked package (scripts/package.sh), the zip's
 # content and the silent install and uninstall under wine (scripts/check-windows-package.sh), the
-# site under 1 MB. Any failure fails the release.
+# site under 1 MB (scripts/build-page.sh). Any failure fails the release.
 #
 # Two runs from the same commit give the same bytes, wherever the clone lies: every date inside
 # is the commit's (SOURCE_DATE_EPOCH), no build path is kept (-ffile-prefix-map), and the zips
@@ -44,7 +44,7 @@ version=$(sed -n 's/^project(ugf2sgf VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 dist=$root/dist
 
 # Each build starts afresh: a build folder left by another commit would keep that commit's dates.
-rm -rf "$dist" build-dist-debian build-dist-windows build-dist-web
+rm -rf "$dist" build-dist-debian build-dist-windows
 mkdir -p "$dist"
 
 echo "== the Debian package"
@@ -63,18 +63,10 @@ scripts/check-windows-package.sh build-dist-windows
 cp build-dist-windows/ugf2sgf-"$version"-windows-x86_64.{exe,zip} "$dist/"
 
 echo "== the page"
-cmake --preset web -B build-dist-web -DUGF2SGF_TESTS=OFF "-DCMAKE_CXX_FLAGS=$prefix_map" >/dev/null
-cmake --build build-dist-web
-cmake -D SITE=build-dist-web/site -P tests/web/site_size.cmake
 site_folder=ugf2sgf-$version-web
-(
-  cd build-dist-web
-  rm -rf "$site_folder"
-  cp -r site "$site_folder"
-  find "$site_folder" -exec touch --date="@$SOURCE_DATE_EPOCH" {} +
-  # -X leaves out the owner's ids and the extra times; the names go in in byte order.
-  find "$site_folder" -print | LC_ALL=C sort | zip -q -X -9 "$dist/$site_folder.zip" -@
-)
+scripts/build-page.sh "build-dist-web/$site_folder"
+# -X leaves out the owner's ids and the extra times; the names go in in byte order.
+(cd build-dist-web && find "$site_folder" -print | LC_ALL=C sort | zip -q -X -9 "$dist/$site_folder.zip" -@)
 
 cd "$dist"
 sha256sum -- *.deb *.exe *.zip >SHA256SUMS
