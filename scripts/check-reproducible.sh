@@ -14,7 +14,7 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-clones=("$work/first" "$work/the second build/ugf2sgf")
+clones=("$work/first" "$work/second-build/a-deeper-folder/ugf2sgf")
 for clone in "${clones[@]}"; do
   git clone --quiet --no-checkout "$root" "$clone"
   git -C "$clone" checkout --quiet --detach "$commit"
