@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     ugf2sgf::platform::useMessageCatalogue();
     const std::vector<std::string> given = ugf2sgf::toolkit::programArguments(argc, argv);
     const std::vector<std::string_view> arguments(given.begin(), given.end());
-    const ugf2sgf::WindowCall call = ugf2sgf::readWindowCall(arguments);
+    ugf2sgf::WindowCall call = ugf2sgf::readWindowCall(arguments);
     if (const std::optional<int> exitCode = ugf2sgf::answerWithoutWindow(call, std::cout, std::cerr)) {
         return *exitCode;
     }
@@ -30,5 +30,6 @@ int main(int argc, char** argv)
     // The desktop entry's id: Wayland compositors match the window to the entry by it.
     const ugf2sgf::toolkit::ToolkitSession session("ugf2sgf", "io.github.ugf2sgf.ugf2sgf");
     ugf2sgf::toolkit::TApplication application(ugf2sgf::shownMessageOf);
+    call.programFolder = ugf2sgf::toolkit::programFolder();
     return ugf2sgf::runWindowCall(application, call);
 }

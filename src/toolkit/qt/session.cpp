@@ -10,6 +10,11 @@ std::vector<std::string> programArguments(int argc, char** argv)
     return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
 }
 
+std::string programFolder()
+{
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
 // Qt keeps the argument count and list it is made with for its whole life: they live beside it.
 // It is given the program's name alone, so that no argument of the program is taken as Qt's.
 class ToolkitSession::Native {
