@@ -50,4 +50,6 @@ if(UGF2SGF_WINDOW)
   # (src/app/ugf2sgf-fonts.conf): without them the window's texts are cut.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-ipafont-gothic")
 endif()
+# The staged files dated by SOURCE_DATE_EPOCH, as the package's archives are.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackagingStaged.cmake)
 include(CPack)

@@ -303,6 +303,19 @@ else
   failures=$((failures + 1))
 fi
 
+# Explorer's entry on a folder's background, clicked at a drive's root: "%V" in quotes gives
+# "Q:\"", which ugf2sgf.exe must take as the root Q:\ (here a drive that does not exist, so that
+# the program answers before any window); a batch file passes the line on as Explorer makes it.
+printf '@"%s" --utf8 -- "Q:\\"\r\n' "$(LANG=C.UTF-8 LC_ALL=C.UTF-8 winepath -w "$windows_window" 2>/dev/null)" >"$work/drive-root.bat"
+drive_code=0
+"$wine_run" cmd /c "$(LANG=C.UTF-8 LC_ALL=C.UTF-8 winepath -w "$work/drive-root.bat" 2>/dev/null)" >"$work/drive-root.out" 2>"$work/drive-root.err" || drive_code=$?
+if grep -qxF 'ugf2sgf: not a folder: Q:\' <(cat "$work/drive-root.err" "$work/drive-root.out" | tr -d '\r'); then
+  echo "same: ugf2sgf.exe given \"Q:\\\" by a drive root's background entry takes the root Q:\\"
+else
+  echo "FAIL ugf2sgf.exe given \"Q:\\\": $(tr -d '\r' <"$work/drive-root.err" | grep -a 'ugf2sgf:' | head -1) (exit code $drive_code)"
+  failures=$((failures + 1))
+fi
+
 if [ $failures -gt 0 ]; then
   echo "$failures comparisons of the .exe programs with the Linux runner failed" >&2
   exit 1
@@ -311,3 +324,5 @@ echo "ugf2sgf-cli.exe and ugf2sgf.exe under wine: every comparison with the Linu
 
 # The installer and the zip, tried as a user would.
 scripts/check-windows-package.sh build-windows
+# Both programs and the installer signed with a throwaway certificate.
+scripts/check-signing.sh build-windows

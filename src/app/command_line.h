@@ -24,6 +24,9 @@ struct WindowCall {
     Action action = Action::openWindow;
     std::vector<std::string> paths;  // FOLDER or RECORDs as given; the working folder without any
     bool chooseFolder = false;       // without any path, ask the desktop's folder chooser first
+    // The folder of the program's own file, once the toolkit can tell it; empty: not known.
+    // Started there without any path, where there are no records, it asks as chooseFolder does.
+    std::string programFolder;
     BatchOptions options;
     std::string problem;  // for wrongCall: what was wrong, one line
 };

@@ -1,10 +1,31 @@
 #include "app/folder_choice.h"
 
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
 #include "app/project.h"
+#include "batch/file_table.h"
 #include "platform/translation.h"
 #include "toolkit/folder_chooser.h"
 
 namespace ugf2sgf {
+namespace {
+
+// A program double-clicked where it was unzipped: started in its own folder, which holds no
+// records. It then asks for the folder, as --choose-folder does; among records it counts them.
+bool startedInOwnFolderWithoutRecords(const std::string& programFolder)
+{
+    std::error_code error;
+    const std::filesystem::path own(std::u8string(programFolder.begin(), programFolder.end()));
+    if (programFolder.empty() || !std::filesystem::equivalent(own, ".", error)) {
+        return false;
+    }
+    const auto table = std::make_unique<FileTableArray>();
+    return scanInputs(".", *table) == 0;
+}
+
+}  // namespace
 
 std::optional<std::string> chooseRecordsFolder()
 {
@@ -22,7 +43,7 @@ int runWindowCall(toolkit::TApplication& application, const WindowCall& call)
         return runProject(application, inputs->records, call.options);
     }
     std::optional<std::string> folder = inputs->folder;
-    if (!folder && call.chooseFolder) {
+    if (!folder && (call.chooseFolder || startedInOwnFolderWithoutRecords(call.programFolder))) {
         folder = chooseRecordsFolder();
         if (!folder) {
             return 0;

@@ -14,7 +14,8 @@ namespace ugf2sgf {
 std::optional<std::string> chooseRecordsFolder();
 
 // The window program once Qt and its application are made: the folder asked for first when the call
-// wants it and gives no path, then the program over the call's folder or records. Cancelling the
+// gives no path and wants it, or was started in the program's own folder where there are no
+// records, then the program over the call's folder or records. Cancelling the
 // chooser ends it with 0 before any window is made; paths that inputsOf refuses end it with 2.
 int runWindowCall(toolkit::TApplication& application, const WindowCall& call);
 

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     ugf2sgf::platform::useMessageCatalogue();
     const std::vector<std::string> given = ugf2sgf::toolkit::programArguments(argc, argv);
     const std::vector<std::string_view> arguments(given.begin(), given.end());
-    const ugf2sgf::WindowCall call = ugf2sgf::readWindowCall(arguments);
+    ugf2sgf::WindowCall call = ugf2sgf::readWindowCall(arguments);
     const std::string noDisplay = std::string("ugf2sgf: ") + ugf2sgf::platform::translated("no display to open the window on");
     if (const std::optional<int> exitCode = ugf2sgf::answerWithoutWindow(call, std::cout, std::cerr)) {
         // A desktop launch shows no standard error: a refused path is told in a box as well.
@@ -43,5 +43,6 @@ int main(int argc, char** argv)
     // The desktop entry's id: Wayland compositors match the window to the entry by it.
     const ugf2sgf::toolkit::ToolkitSession session("ugf2sgf", "io.github.ugf2sgf.ugf2sgf", noDisplay);
     ugf2sgf::toolkit::TApplication application(ugf2sgf::shownMessageOf);
+    call.programFolder = ugf2sgf::toolkit::programFolder();
     return ugf2sgf::runWindowCall(application, call);
 }

@@ -15,6 +15,10 @@ std::vector<std::string> programArguments(int argc, char** argv);
 // DISPLAY or WAYLAND_DISPLAY; a Windows desktop always). Needs no session.
 bool displayNamed();
 
+// The folder that holds the program's own file, UTF-8; empty where it cannot be told. Needs the
+// session.
+std::string programFolder();
+
 // What the back end's platform needs before the first toolkit object is made and after the last
 // is gone: Qt's application object on Qt, the common controls on Win32. A program makes one,
 // then its TApplication.

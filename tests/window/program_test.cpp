@@ -277,6 +277,64 @@ private slots:
             }
         }
     }
+    // Started with no path in the program's own folder: where there are no records (the program
+    // double-clicked where it was unzipped) the folder is asked for first; among records they
+    // are counted at once, and an empty folder elsewhere opens the window as before.
+    void ownFolderWithoutRecordsAsksForTheFolder_data()
+    {
+        QTest::addColumn<bool>("ownFolder");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("chooserOpens");
+
+        QTest::newRow("own folder, no records: asked") << true << 0 << true;
+        QTest::newRow("own folder, records: counted") << true << 2 << false;
+        QTest::newRow("another folder, no records: the window") << false << 0 << false;
+    }
+
+    void ownFolderWithoutRecordsAsksForTheFolder()
+    {
+        QFETCH(bool, ownFolder);
+        QFETCH(int, records);
+        QFETCH(bool, chooserOpens);
+        for (int i = 0; i < records; ++i) {
+            writeFile(QString("game%1.ugf").arg(i).toStdString(), sampleRecord("Black", "White"));
+        }
+        QVERIFY(QDir().mkpath("elsewhere"));
+        WindowCall call = readWindowCall({});
+        call.programFolder = (ownFolder ? QDir::currentPath() : QDir::current().absoluteFilePath("elsewhere")).toStdString();
+
+        int choosersSeen = 0;
+        std::optional<QByteArray> label;
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                ++choosersSeen;
+                chooser->reject();
+            } else if (Form1 != nullptr && Form1->visible() && !label) {
+                label = QByteArray::fromStdString(Form1->Label1->caption());
+                Form1->close();
+            }
+        });
+        driver.start();
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        watchdog.start(10000);
+
+        const int exitCode = runWindowCall(session_->application(), call);
+
+        QVERIFY2(watchdog.isActive(), "the program ended by itself");
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(choosersSeen, chooserOpens ? 1 : 0);
+        if (chooserOpens) {
+            QVERIFY2(!label.has_value(), "the chooser cancelled, no window opens");
+        } else {
+            QVERIFY(label.has_value());
+            QCOMPARE(*label, "UGF Count = " + QByteArray::number(records));
+        }
+    }
+
     // The records given, as a file manager gives those it opens: exactly they are counted and
     // converted, each into the SGF folder beside it, and no folder is asked for.
     void recordsGivenAreTheOnesConverted()

@@ -88,6 +88,11 @@ bool displayNamed()
     return true;  // offscreen, a framebuffer, VNC: a platform of its own
 }
 
+std::string programFolder()
+{
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
 // Qt keeps the argument count and list it is made with for its whole life: they live beside it.
 // It is given the program's name alone, so that no argument of the program is taken as Qt's.
 class ToolkitSession::Native {

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cctype>
 #include <memory>
 
 #include "toolkit/win32/wide_text.h"
@@ -20,8 +21,32 @@ std::vector<std::string> programArguments(int /*argc*/, char** /*argv*/)
     std::vector<std::string> utf8;
     for (int i = 1; arguments && i < count; ++i) {
         utf8.push_back(utf8Text(arguments.get()[i]));
+        // Explorer's "%V" in quotes gives a drive's root folder as "S:\"", whose backslash
+        // escapes the closing quote: the argument S:" is that root, S:\.
+        std::string& argument = utf8.back();
+        if (argument.size() == 3 && argument[1] == ':' && argument[2] == '"' &&
+            std::isalpha(static_cast<unsigned char>(argument[0]))) {
+            argument[2] = '\\';
+        }
     }
     return utf8;
+}
+
+std::string programFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return utf8Text(path.substr(0, path.find_last_of(L'\\')));
 }
 
 class ToolkitSession::Native {};
