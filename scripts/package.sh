@@ -4,7 +4,7 @@
 # the manual pages are where the unpacked tree should have them; both programs answer from there
 # without a display.
 #   scripts/package.sh [BUILD_FOLDER]      (default: build-release)
-# A packager's build folder, built with the hardening flags: see "Install" in README.md.
+# A packager's build folder, built with the hardening flags: see "Install" in docs/development.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$root/build-release}")

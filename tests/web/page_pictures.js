@@ -1,5 +1,5 @@
 'use strict';
-// Pictures of the page for the README, in headless Chromium at 1280x800 and 390x844, in English
+// Pictures of the page for the README and docs/page.md, in headless Chromium at 1280x800 and 390x844, in English
 // and Japanese: a folder of the examples (and two records with one output name, the later one
 // failing) converted, the converted records opened and the first one's game shown.
 //   node page_pictures.js SITE OUT_FOLDER
