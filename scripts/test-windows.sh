@@ -216,11 +216,14 @@ for r in $(seq 1 1000); do cp examples/club-ladder-game.ugf "$work/together/game
 mv "$work/together/SGF" "$work/together-expected"
 runs_failing=0
 for attempt in $(seq 1 5); do
+  # The two runs by their own ids: the display started above is a job of this shell too.
+  runs=()
   for run in 1 2; do
     (cd "$work/together" && exec "$wine_run" "$windows_runner" -r -j 2 >/dev/null 2>"$work/together.$run.err") &
+    runs+=($!)
   done
   codes=
-  for run in $(jobs -p); do code=0; wait "$run" || code=$?; codes="$codes $code"; done
+  for run in "${runs[@]}"; do code=0; wait "$run" || code=$?; codes="$codes $code"; done
   if [ "$codes" != " 0 0" ] || [ -s "$work/together.1.err" ] || [ -s "$work/together.2.err" ]; then
     runs_failing=$((runs_failing + 1))
     echo "two runs at once, $attempt: exit codes$codes, $(cat "$work"/together.?.err | grep -c ': ') failures"
