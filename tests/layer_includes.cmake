@@ -2,7 +2,7 @@
 # #include "folder/..." in src/LAYER names LAYER itself or a layer its arrows point to. Qt is
 # included only by the toolkit's Qt back end (src/toolkit/qt/); the toolkit's own headers and
 # the rest of the program are free of it, and nothing but a back end includes its own headers. The operating system's headers are
-# included only by the platform's implementation folders (posix/, win32/) and the toolkit's back
+# included only by the platform's implementation folders (linux/, win32/) and the toolkit's back
 # ends: none in a platform or toolkit header nor in any other layer.
 #   cmake -D SOURCE_FOLDER=.../src -P layer_includes.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -49,7 +49,7 @@ foreach(layer IN LISTS layers)
         endif()
       elseif(line MATCHES "<(Q[A-Za-z]*|Qt[A-Za-z]*/[^>]*)>" AND NOT may_include_qt)
         string(APPEND faults "${shown}: ${line} (Qt)\n")
-      elseif(line MATCHES "${system_header_pattern}" AND NOT shown MATCHES "^src/(platform/(posix|win32)|toolkit/(qt|win32))/")
+      elseif(line MATCHES "${system_header_pattern}" AND NOT shown MATCHES "^src/(platform/(linux|win32)|toolkit/(qt|win32))/")
         string(APPEND faults "${shown}: ${line} (an operating system header)\n")
       endif()
     endforeach()

@@ -1,6 +1,6 @@
 #include "platform/folder.h"
 
-#include "platform/posix/folder_native.h"
+#include "platform/linux/folder_native.h"
 
 #include <fcntl.h>
 #include <limits.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/folder.h"
-#include "platform/posix/file_descriptor.h"
+#include "platform/linux/file_descriptor.h"
 
 namespace ugf2sgf::platform {
 

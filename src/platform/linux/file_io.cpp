@@ -2,9 +2,9 @@
 
 #include "platform/file_io_test_switch.h"
 #include "platform/folder.h"
-#include "platform/posix/file_descriptor.h"
-#include "platform/posix/folder_native.h"
-#include "platform/posix/temporary_name.h"
+#include "platform/linux/file_descriptor.h"
+#include "platform/linux/folder_native.h"
+#include "platform/linux/temporary_name.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

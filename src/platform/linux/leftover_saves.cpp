@@ -10,9 +10,9 @@
 
 #include "platform/directory_search.h"
 #include "platform/folder.h"
-#include "platform/posix/file_descriptor.h"
-#include "platform/posix/folder_native.h"
-#include "platform/posix/temporary_name.h"
+#include "platform/linux/file_descriptor.h"
+#include "platform/linux/folder_native.h"
+#include "platform/linux/temporary_name.h"
 
 namespace ugf2sgf::platform {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/file_content.h"
 
-#include "platform/posix/file_descriptor.h"
-#include "platform/posix/folder_native.h"
+#include "platform/linux/file_descriptor.h"
+#include "platform/linux/folder_native.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

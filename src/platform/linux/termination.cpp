@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <mutex>
 
-#include "platform/posix/temporary_name.h"
+#include "platform/linux/temporary_name.h"
 
 namespace ugf2sgf::platform {
 namespace {

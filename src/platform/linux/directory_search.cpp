@@ -1,6 +1,6 @@
 #include "platform/directory_search.h"
 
-#include "platform/posix/folder_native.h"
+#include "platform/linux/folder_native.h"
 
 #include <dirent.h>
 #include <fcntl.h>
