@@ -1,6 +1,5 @@
 #include "platform/win32/temporary_name.h"
 
-#include "platform/termination.h"
 
 #include "platform/win32/inside_folder.h"
 
@@ -22,31 +21,10 @@ struct Temporary {
 // this, about a second in all.
 constexpr DWORD longestReplacePause = 512;
 
-// Unlike a POSIX signal handler, the console's control handler runs on a thread of its own and
-// may lock.
+// The console's control handler, unlike a POSIX signal handler, runs on a thread of its own and
+// may lock (termination.cpp).
 std::mutex temporariesMutex;
 std::vector<Temporary> temporaries;  // guarded by temporariesMutex; a slot is an index here
-
-BOOL WINAPI removeTemporariesAndEnd(DWORD event)
-{
-    switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT: break;
-    default: return FALSE;
-    }
-    // Kept locked to the end: no save may make, rename or remove its temporary meanwhile.
-    temporariesMutex.lock();
-    for (const Temporary& temporary : temporaries) {
-        if (temporary.used) {
-            removeWhenClosed(temporary.handle);
-        }
-    }
-    // As the system's own handler would end it.
-    ::ExitProcess(STATUS_CONTROL_C_EXIT);
-}
 
 void freeSlotLocked(int slot)
 {
@@ -55,12 +33,15 @@ void freeSlotLocked(int slot)
 
 }  // namespace
 
-// The console's Ctrl+C, Ctrl+Break and close take the place of POSIX's termination signals: the
-// handler, which the system runs on a thread of its own, removes the temporary files of the saves
-// under way and ends the process.
-void takeOverTerminationSignals()
+void removeEveryTemporaryForGood()
 {
-    ::SetConsoleCtrlHandler(removeTemporariesAndEnd, TRUE);
+    // Kept locked to the end: no save may make, rename or remove its temporary meanwhile.
+    temporariesMutex.lock();
+    for (const Temporary& temporary : temporaries) {
+        if (temporary.used) {
+            removeWhenClosed(temporary.handle);
+        }
+    }
 }
 
 std::optional<TemporaryName> TemporaryName::make(const std::function<HANDLE()>& create)

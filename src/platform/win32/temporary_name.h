@@ -11,6 +11,15 @@
 // console ends the process in the middle of it.
 namespace ugf2sgf::platform {
 
+// Every temporary file of a save is named so, in the folder of its output: hidden by its leading
+// dot from our own scans, and known to a later run, which removes those a killed run left.
+inline constexpr std::string_view temporaryPrefix = ".ugf2sgf-";
+inline constexpr std::string_view temporarySuffix = ".tmp";
+
+// Waits for every save that is making, renaming or removing its temporary file, removes every
+// temporary file of the process and lets no save change one again: for the end of the process.
+void removeEveryTemporaryForGood();
+
 // A file just made under a temporary name and held open until it is renamed or removed: removed
 // through its handle when this object is destroyed unless it was renamed, and by the console's
 // control handler (Ctrl+C, Ctrl+Break, the console closed) before it ends the process, once the
