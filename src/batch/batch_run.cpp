@@ -64,28 +64,32 @@ private:
     std::optional<RecordFolders> folders_;
 };
 
-void convertOne(const BatchRecord& record, bool outputClaimed, OutputEncoding encoding, FoldersInUse& folders)
+bool convertOne(const BatchRecord& record, bool outputClaimed, OutputEncoding encoding, FoldersInUse& folders)
 {
     try {
         if (outputClaimed) {
             throw EFCreateError(outputNameFor(record.name));
         }
-        convertRecordFile(record, folders.of(record), encoding);
+        return convertRecordFile(record, folders.of(record), encoding);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
 }
 
+// A record's outcome apart from the record itself.
+struct Result {
+    std::exception_ptr failure;
+    bool noGame = false;
+};
+
 // The record's failure as an outcome; any other exception goes on.
-std::exception_ptr outcomeOf(const BatchRecord& record, bool outputClaimed, OutputEncoding encoding,
-                             FoldersInUse& folders)
+Result outcomeOf(const BatchRecord& record, bool outputClaimed, OutputEncoding encoding, FoldersInUse& folders)
 {
     try {
-        convertOne(record, outputClaimed, encoding, folders);
+        return {nullptr, convertOne(record, outputClaimed, encoding, folders)};
     } catch (const Exception&) {
-        return std::current_exception();
+        return {std::current_exception()};
     }
-    return nullptr;
 }
 
 // The starts of the stretches that the workers take in turn: the records of one folder, cut to at
@@ -114,7 +118,7 @@ public:
     ParallelRun(std::span<const BatchRecord> records, const std::vector<bool>& claimed, const BatchOptions& options,
                 const OutcomeReport& report)
         : records_(records), claimed_(claimed), encoding_(options.encoding), report_(report),
-          stretchStarts_(stretchStarts(records, options.jobs)), failures_(records.size()), done_(records.size())
+          stretchStarts_(stretchStarts(records, options.jobs)), results_(records.size()), done_(records.size())
     {
     }
 
@@ -133,15 +137,15 @@ public:
                 if (brokenOff_) {
                     return;
                 }
-                std::exception_ptr failure;
+                Result result;
                 try {
-                    failure = outcomeOf(records_[index], claimed_[index], encoding_, folders);
+                    result = outcomeOf(records_[index], claimed_[index], encoding_, folders);
                 } catch (...) {
                     const std::lock_guard lock(mutex_);
                     breakOff(std::current_exception());
                     return;
                 }
-                passOn(index, std::move(failure));
+                passOn(index, std::move(result));
             }
         }
     }
@@ -154,21 +158,21 @@ public:
     }
 
 private:
-    void passOn(std::size_t index, std::exception_ptr failure) noexcept
+    void passOn(std::size_t index, Result result) noexcept
     {
         const std::lock_guard lock(mutex_);
-        failures_[index] = std::move(failure);
+        results_[index] = std::move(result);
         done_[index] = true;
         while (reported_ < records_.size() && done_[reported_] && !broken_) {
             if (report_) {
                 try {
-                    report_(RecordOutcome{records_[reported_], failures_[reported_]});
+                    report_(RecordOutcome{records_[reported_], results_[reported_].failure, results_[reported_].noGame});
                 } catch (...) {
                     breakOff(std::current_exception());
                     return;
                 }
             }
-            failures_[reported_] = nullptr;
+            results_[reported_] = {};
             ++reported_;
         }
     }
@@ -190,7 +194,7 @@ private:
     std::atomic<std::size_t> nextStretch_{0};
     std::atomic<bool> brokenOff_{false};  // no record is started once it is set, in any stretch
     std::mutex mutex_;
-    std::vector<std::exception_ptr> failures_;  // guarded by mutex_, as are the three below
+    std::vector<Result> results_;  // guarded by mutex_, as are the three below
     std::vector<bool> done_;
     std::size_t reported_ = 0;
     std::exception_ptr broken_;
@@ -245,12 +249,12 @@ void runBatch(std::span<const BatchRecord> records, const BatchOptions& options,
     }
     FoldersInUse folders;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::exception_ptr failure = outcomeOf(records[i], claimed[i], options.encoding, folders);
+        const Result result = outcomeOf(records[i], claimed[i], options.encoding, folders);
         if (report) {
-            report(RecordOutcome{records[i], failure});
+            report(RecordOutcome{records[i], result.failure, result.noGame});
         }
-        if (failure && !options.goOnPastFailure) {
-            std::rethrow_exception(failure);
+        if (result.failure && !options.goOnPastFailure) {
+            std::rethrow_exception(result.failure);
         }
     }
 }

@@ -23,9 +23,11 @@ struct BatchOptions {
 };
 
 // What became of one record: converted when failure is null, else the Exception that stopped it.
+// A record converted whose text held no game (game_sections.h) says so.
 struct RecordOutcome {
     const BatchRecord& record;
     std::exception_ptr failure;
+    bool noGame = false;
 };
 
 using OutcomeReport = std::function<void(const RecordOutcome& outcome)>;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "batch/failures.h"
+#include "batch/game_sections.h"
 #include "batch/line_breaks.h"
 #include "batch/utf8_output.h"
 #include "conversion/convert_record.h"
@@ -46,12 +47,12 @@ RecordFolders::RecordFolders(const std::string& folder)
     }
 }
 
-void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits)
+bool convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits)
 {
-    convertRecordFile(record, RecordFolders(record.folder), encoding, limits);
+    return convertRecordFile(record, RecordFolders(record.folder), encoding, limits);
 }
 
-void convertRecordFile(const BatchRecord& record, const RecordFolders& folders, OutputEncoding encoding,
+bool convertRecordFile(const BatchRecord& record, const RecordFolders& folders, OutputEncoding encoding,
                        const RecordLimits& limits)
 {
     // Reached through their folders, the record and its output may lie deeper than a path can
@@ -69,6 +70,7 @@ void convertRecordFile(const BatchRecord& record, const RecordFolders& folders, 
         throw EInvalidOperation();
     }
     const std::string_view recordText(file.content.room().data(), *textSize);
+    const bool noGame = holdsNoGame(recordText);
 
     // The output is saved inside the SGF folder that was opened: an SGF that is a link or no
     // folder fails each record, and nothing outside is touched.
@@ -95,6 +97,7 @@ void convertRecordFile(const BatchRecord& record, const RecordFolders& folders, 
     case platform::WriteOutcome::shortWrite: throw EWriteError(outputFile->error());
     case platform::WriteOutcome::written: break;
     }
+    return noGame;
 }
 
 }  // namespace ugf2sgf

@@ -47,11 +47,12 @@ struct RecordFolders {
 // unless the new one is whole. Throws the record's failure: EFOpenError naming the record,
 // EInvalidOperation for a record text beyond limits.textCapacity (refused unread where the file's size
 // shows it), EFCreateError naming the output, EWriteError. A record that another program shortens
-// while it is read is converted as far as it was read.
-void convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits = {});
+// while it is read is converted as far as it was read. Returns whether the record text held no
+// game (neither "[Header]" nor "[Data]", game_sections.h): it is converted all the same.
+bool convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits = {});
 
 // The same with the record's folders open already: folders.path is record.folder.
-void convertRecordFile(const BatchRecord& record, const RecordFolders& folders, OutputEncoding encoding,
+bool convertRecordFile(const BatchRecord& record, const RecordFolders& folders, OutputEncoding encoding,
                        const RecordLimits& limits = {});
 
 }  // namespace ugf2sgf

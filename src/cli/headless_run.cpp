@@ -74,6 +74,16 @@ void reportFailure(std::ostream& err, const BatchRecord& record, const std::exce
     }
 }
 
+// A record converted that held no game: a warning, which changes neither the output nor the exit
+// status.
+void reportNoGame(std::ostream& err, const BatchRecord& record)
+{
+    err << runnerName
+        << platform::withValues(platform::translated("no game found in {path}: it holds neither [Header] nor [Data]"),
+                                {{"{path}", withControlBytesShown(pathInFolder(record.folder, record.name))}})
+        << "\n";
+}
+
 void reportFolderNotListed(std::ostream& err, std::string_view folder)
 {
     err << runnerName
@@ -143,6 +153,8 @@ int convertOneFolder(const std::string& folder, const BatchOptions& options, std
             if (outcome.failure) {
                 reportFailure(err, outcome.record, outcome.failure);
                 failureReported = true;
+            } else if (outcome.noGame) {
+                reportNoGame(err, outcome.record);
             }
         });
     } catch (const Exception& failure) {
@@ -192,6 +204,12 @@ int convertTree(const std::string& folder, BatchOptions options, std::ostream& o
                 reportFailure(err, outcome.record, outcome.failure);
                 ++failed;
             } else {
+                if (outcome.noGame) {
+                    if (progress) {
+                        progress->clear();
+                    }
+                    reportNoGame(err, outcome.record);
+                }
                 ++converted;
             }
             if (progress) {

@@ -511,6 +511,17 @@ std::string firstRecordTaken()
     return recordsOfTable(".", *fileTable, scanInputs(".", *fileTable)).front().name;
 }
 
+// The records of the working directory in the order the batch converts them.
+std::vector<std::string> recordNamesInTableOrder()
+{
+    auto fileTable = std::make_unique<FileTableArray>();
+    std::vector<std::string> names;
+    for (const BatchRecord& record : recordsOfTable(".", *fileTable, scanInputs(".", *fileTable))) {
+        names.push_back(record.name);
+    }
+    return names;
+}
+
 std::vector<FaultCase> faultCases()
 {
     std::vector<FaultCase> cases;
@@ -815,6 +826,40 @@ std::vector<FaultCase> faultCases()
         .err = "a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf: ﾌｧｲﾙ a\\x1B]0;owned\\x07\\x0D\\x0A\\x7F.ugf は開けません.\n"
                "  No such file or directory\n",
     });
+    // Files that hold no game (empty, other bytes, an SGF file named .ugf) are converted as any
+    // record is, and each is named in a warning that changes neither the outputs nor the exit code.
+    const auto filesHoldingNoGame = [] {
+        writeFile("game.ugf", smallRecord);
+        writeFile("empty.ugf", "");
+        writeFile("sgf.ugf", "(;GM[1]FF[4]SZ[19];B[pd])");
+        writeFile("data.ugf", "[data]\r\nPD,B1,10\r\n");  // a section's name is matched exactly
+    };
+    const std::string noGameWarnings = "ugf2sgf-cli: no game found in data.ugf: it holds neither [Header] nor [Data]\n"
+                                       "ugf2sgf-cli: no game found in empty.ugf: it holds neither [Header] nor [Data]\n"
+                                       "ugf2sgf-cli: no game found in sgf.ugf: it holds neither [Header] nor [Data]\n";
+    for (const bool tree : {false, true}) {
+        cases.push_back({
+            .name = tree ? "FilesHoldingNoGameInATree" : "FilesHoldingNoGame",
+            .arrange = filesHoldingNoGame,
+            .arguments = tree ? std::vector<std::string>{"-r"} : std::vector<std::string>{},
+            .out = tree ? "UGF Count = 4\nUGF ==> SGF: 4 converted, 0 failed, 0 passed over\n" : "UGF Count = 4\nUGF ==> SGF OK\n",
+            .errOfArranged = tree ? std::function<std::string()>{} : std::function<std::string()>{[noGameWarnings] {
+                // A one-folder run takes its records in the order of its table, as the folder lists them.
+                std::string warnings;
+                for (const std::string& name : recordNamesInTableOrder()) {
+                    if (name != "game.ugf") {
+                        warnings += "ugf2sgf-cli: no game found in " + name + ": it holds neither [Header] nor [Data]\n";
+                    }
+                }
+                return warnings;
+            }},
+            .newOutputs = {"SGF", "SGF/game.sgf", "SGF/empty.sgf", "SGF/sgf.sgf", "SGF/data.sgf"},
+            .verify = [] { EXPECT_EQ(readFile("SGF/game.sgf"), smallRecordSgf); },
+        });
+        if (tree) {
+            cases.back().err = noGameWarnings;
+        }
+    }
     cases.push_back({
         .name = "StandardOutputThatCannotBeWritten",
         .arrange = [] { writeFile("game.ugf", smallRecord); },
@@ -956,7 +1001,18 @@ std::vector<FaultCase> faultCases()
         },
         .exitCode = 0,
         .out = "UGF Count = " + std::to_string(randomRecordCount) + "\nUGF ==> SGF OK\n",
-        .err = "",
+        // Each record that holds neither section is named in a warning, in the order converted.
+        .errOfArranged = [] {
+            std::string warnings;
+            for (const std::string& name : recordNamesInTableOrder()) {
+                const std::string bytes = readFile(name);
+                const std::string text = bytes.substr(0, bytes.find('\0'));
+                if (text.find("[Header]") == std::string::npos && text.find("[Data]") == std::string::npos) {
+                    warnings += "ugf2sgf-cli: no game found in " + name + ": it holds neither [Header] nor [Data]\n";
+                }
+            }
+            return warnings;
+        },
         .verify = [] {
             for (int n = 0; n < randomRecordCount; ++n) {
                 const std::string output = readFile("SGF/" + randomRecordName(n) + ".sgf");

@@ -15,6 +15,9 @@
 namespace ugf2sgf {
 namespace {
 
+// A record with no game information and no moves: its SGF text is the opening and the closing.
+constexpr std::string_view emptyGame = "[Data]\r\n";
+
 namespace fs = std::filesystem;
 
 struct HeadlessRun {
@@ -27,8 +30,8 @@ struct HeadlessRun {
 TEST(HeadlessRunner, CountsAndConvertsTheWorkingDirectory)
 {
     testing::TemporaryFolder folder;
-    testing::writeFile("a.ugf", "");
-    testing::writeFile("b.ugf", "");
+    testing::writeFile("a.ugf", emptyGame);
+    testing::writeFile("b.ugf", emptyGame);
     const HeadlessRun run({});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.str(), "UGF Count = 2\nUGF ==> SGF OK\n");
@@ -51,7 +54,7 @@ TEST(HeadlessRunner, ConvertsTheFolderGivenAsItsArgument)
 {
     testing::TemporaryFolder folder;
     fs::create_directory("records");
-    testing::writeFile("records/game.ugf", "");
+    testing::writeFile("records/game.ugf", emptyGame);
     const std::string records = (folder.path() / "records").string();
     const HeadlessRun run({records});
     EXPECT_EQ(run.exitCode, 0);
@@ -86,7 +89,7 @@ TEST(HeadlessRunner, ReportsAFailureWithAFullStopAndExitsOne)
     // Given a folder elsewhere, the line starts from that folder, as given, and the reason follows.
     const std::string games = (folder.path() / "games").string();
     fs::create_directories(games + "/SGF");
-    testing::writeFile(games + "/game.ugf", "");
+    testing::writeFile(games + "/game.ugf", emptyGame);
     testing::writeFile(games + "/SGF/game.sgf", "old");
     fs::permissions(games + "/SGF/game.sgf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::current_path("/");
@@ -99,7 +102,7 @@ TEST(HeadlessRunner, ReportsAFailureWithAFullStopAndExitsOne)
 TEST(HeadlessRunner, ExplainsItselfTellsItsVersionAndRefusesWrongCalls)
 {
     testing::TemporaryFolder folder;
-    testing::writeFile("game.ugf", "");
+    testing::writeFile("game.ugf", emptyGame);
     const HeadlessRun help({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.str().starts_with("Usage: ugf2sgf-cli [-r] [-j N] [--utf8] [FOLDER]\n"));
@@ -141,7 +144,7 @@ TEST(HeadlessRunner, TakesAtMostFiveHundredRecordsOfAFolderWithoutRecursionAndNa
     testing::TemporaryFolder folder;
     fs::create_directory("games");
     for (int n = 0; n < 502; ++n) {
-        testing::writeFile("games/r" + std::to_string(n) + ".ugf", "");
+        testing::writeFile("games/r" + std::to_string(n) + ".ugf", emptyGame);
     }
     // Names too long and other files are not counted among those left.
     testing::writeFile("games/notes.txt", "");
@@ -170,7 +173,7 @@ TEST(HeadlessRunner, TakesAtMostFiveHundredRecordsOfAFolderWithoutRecursionAndNa
         EXPECT_EQ(run.err.str(), given.err);
         EXPECT_EQ(std::distance(fs::directory_iterator("games/SGF"), fs::directory_iterator()), 500);
         for (int n = 0; n < 502; ++n) {
-            testing::writeFile("games/r" + std::to_string(n) + ".ugf", "");
+            testing::writeFile("games/r" + std::to_string(n) + ".ugf", emptyGame);
         }
     }
 }
@@ -179,9 +182,9 @@ TEST(HeadlessRunner, StopsAtTheFirstFailureWithoutRecursionWhateverTheJobs)
 {
     testing::TemporaryFolder folder;
     // The table is taken from its last slot: which record comes first depends on the listing.
-    testing::writeFile("a.ugf", "");
+    testing::writeFile("a.ugf", emptyGame);
     fs::create_symlink("gone.ugf", "b.ugf");
-    testing::writeFile("c.ugf", "");
+    testing::writeFile("c.ugf", emptyGame);
     const HeadlessRun run({"-j", "4"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out.str(), "UGF Count = 3\n");
@@ -250,7 +253,7 @@ TEST(HeadlessRunner, GivesTheSameTreeAndTheSameMessagesForOneJobAndForFour)
         }
         fs::create_symlink("moved.ugf", tree / "folder3/gone.ugf");
         testing::writeFile(tree / "folder5" / (std::string(200, 'x') + ".ugf"), "");
-        testing::writeFile(tree / "folder1/game-10001.UGF", "PlayerB=Claims an output\r\n");
+        testing::writeFile(tree / "folder1/game-10001.UGF", "[Header]\r\nPlayerB=Claims an output\r\n");
         fs::current_path(tree);
 
         const HeadlessRun run({"-r", "-j", jobs});
@@ -310,7 +313,7 @@ TEST(HeadlessRunner, DrawsProgressOnlyOnATerminalAndTakesItAwayBeforeEveryMessag
 TEST(HeadlessRunner, ExitsOneWhenStandardOutputCannotBeWritten)
 {
     testing::TemporaryFolder folder;
-    testing::writeFile("game.ugf", "");
+    testing::writeFile("game.ugf", emptyGame);
     for (const std::vector<std::string_view>& arguments :
          {std::vector<std::string_view>{}, {"-r"}, {"--help"}, {"--version"}}) {
         std::ostream unwritable(nullptr);
