@@ -59,7 +59,23 @@ async function downloadZip({ page, downloads }, name = 'ugf2sgf-sgf.zip') {
   const file = path.join(downloads, name);
   fs.rmSync(file, { force: true });
   await page.click('#download');
-  return fflate.unzipSync(await waitForFile(file));
+  await waitForFile(file);
+  return unzipWhenWhole(file);
+}
+
+// The zip's entries once the file is whole: its name can appear before the last bytes are in,
+// under load, so it is read again until it unpacks.
+async function unzipWhenWhole(file) {
+  for (let tries = 1; ; ++tries) {
+    try {
+      return fflate.unzipSync(fs.readFileSync(file));
+    } catch (error) {
+      if (tries === 50) {
+        throw error;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
 }
 
 async function downloadLink({ page, downloads }, recordPath, outputName) {
@@ -92,4 +108,4 @@ async function drop({ session }, paths) {
 }
 
 
-module.exports = { launchChromium, serve, openPage, drop, batchDone, rowsOf, downloadZip, downloadLink, fflate };
+module.exports = { launchChromium, serve, openPage, drop, batchDone, rowsOf, downloadZip, downloadLink, unzipWhenWhole, fflate };

@@ -9,10 +9,10 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { makeRecordTree, nativeRun, sourceFolder } = require('./records.js');
+const { unzipWhenWhole } = require('./page_support.js');
 
 const webPackages = path.join(sourceFolder, 'src', 'web', 'node_modules');
 const puppeteer = require(path.join(webPackages, 'puppeteer-core'));
-const fflate = require(path.join(webPackages, 'fflate'));
 
 const chromiumOptions = (profile) => ({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
@@ -66,8 +66,7 @@ async function pickAndDownload(browser, siteUrl, picks, utf8, downloads) {
   fs.rmSync(zipFile, { force: true });
   await page.click('#download');
   await waitForFile(zipFile, 20);
-  await new Promise((resolve) => setTimeout(resolve, 200));
-  const zip = fflate.unzipSync(fs.readFileSync(zipFile));
+  const zip = await unzipWhenWhole(zipFile);
   await page.close();
   return { rows, zip, requests, errors };
 }

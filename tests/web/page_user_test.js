@@ -182,6 +182,8 @@ async function main() {
     const said = Object.fromEntries((await rowsOf(noGamePage.page)).map((row) => [row.path, row.notes.some((note) => note.startsWith('no game'))]));
     assert.deepEqual(said, { 'records/empty.ugf': true, 'records/game.ugf': false, 'records/header-only.ugf': false,
       'records/random.ugf': true, 'records/renamed-sgf.ugf': true });
+    // The runner names the same records in its warnings.
+    assert.deepEqual([...noGameRun.noGame].sort(), Object.keys(said).filter((record) => said[record]).sort());
     const noGameZip = await downloadZip(noGamePage, 'records-sgf.zip');
     assert.equal(Object.keys(noGameZip).length, noGameRun.outputs.size);
     for (const [entry, bytes] of Object.entries(noGameZip)) {

@@ -86,6 +86,7 @@ function nativeRun(runner, tree, utf8) {
   }
   const failures = new Map();
   const passedOver = [];
+  const noGame = [];
   let afterFailure = false;
   for (const line of run.stderr.toString('utf8').split('\n').filter(Boolean)) {
     // The system's reason for a failure follows it on a line of its own, indented.
@@ -95,9 +96,12 @@ function nativeRun(runner, tree, utf8) {
     }
     afterFailure = false;
     const skipped = /^ugf2sgf-cli: passed over (.*): its name is 200 bytes or longer$/.exec(line);
+    const warned = /^ugf2sgf-cli: no game found in (.*): it holds neither \[Header\] nor \[Data\]$/.exec(line);
     const failed = /^(.*?\.ugf): (.*)$/i.exec(line);
     if (skipped) {
       passedOver.push(skipped[1]);
+    } else if (warned) {
+      noGame.push(warned[1]);
     } else if (failed) {
       failures.set(failed[1], failed[2]);
       afterFailure = true;
@@ -112,7 +116,7 @@ function nativeRun(runner, tree, utf8) {
     }
   }
   fs.rmSync(copy, { recursive: true, force: true });
-  return { outputs, failures, passedOver, stdout: run.stdout.toString() };
+  return { outputs, failures, passedOver, noGame, stdout: run.stdout.toString() };
 }
 
 module.exports = { makeRecordTree, filesUnder, nativeRun, sourceFolder };
