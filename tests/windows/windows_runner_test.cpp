@@ -127,7 +127,7 @@ std::string systemMessage(DWORD code)
     return {utf8.begin(), utf8.end()};
 }
 
-constexpr std::string_view record = "PlayerB=\x83\x5C\x83\x5D\nPlayerW=Sato\n";
+constexpr std::string_view record = "[Header]\nPlayerB=\x83\x5C\x83\x5D\nPlayerW=Sato\n";
 
 TEST(WindowsScan, TakesRecordsInAnyLetterCaseAndPassesOverHiddenSystemFilesAndFolders)
 {
@@ -247,10 +247,10 @@ TEST(WindowsNames, NamesEndingInADotOrASpaceAreKeptAsListed)
 {
     testing::TemporaryFolder folder;
     const std::pair<std::wstring_view, std::string_view> records[] = {
-        {L"games\\g", "PlayerB=plain\n"},
-        {L"games\\g.", "PlayerB=dot\n"},
-        {L"games\\g ", "PlayerB=space\n"},
-        {L"games\\g. .", "PlayerB=both\n"},
+        {L"games\\g", "[Header]\nPlayerB=plain\n"},
+        {L"games\\g.", "[Header]\nPlayerB=dot\n"},
+        {L"games\\g ", "[Header]\nPlayerB=space\n"},
+        {L"games\\g. .", "[Header]\nPlayerB=both\n"},
     };
     ASSERT_TRUE(::CreateDirectoryW(wholePath(L"games").c_str(), nullptr));
     for (const auto& [games, text] : records) {
@@ -267,7 +267,8 @@ TEST(WindowsNames, NamesEndingInADotOrASpaceAreKeptAsListed)
     EXPECT_EQ(one.exitCode, 0) << one.err.str();
     for (const auto& [games, text] : records) {
         const std::wstring output = wholePath(std::wstring(games) + L"\\SGF\\game.sgf");
-        EXPECT_EQ(testing::readFile(output), "(;GM[1]FF[1]SZ[19]\r\nPB[" + std::string(text.substr(8, text.size() - 9)) + "]\r\n)")
+        const std::string_view player = text.substr(text.find('=') + 1, text.size() - text.find('=') - 2);
+        EXPECT_EQ(testing::readFile(output), "(;GM[1]FF[1]SZ[19]\r\nPB[" + std::string(player) + "]\r\n)")
             << fs::path(games);
         // Removed here by the same whole paths, which the folder's own removal would shorten.
         ::DeleteFileW(output.c_str());
@@ -422,7 +423,7 @@ TEST(WindowsTree, ConvertsFifteenHundredRecordsOnTwoThreads)
         fs::create_directories(games);
         for (int r = 0; r < recordsPerFolder; ++r) {
             testing::writeFile(games / ("game" + std::to_string(r) + ".ugf"),
-                               "PlayerB=B" + std::to_string(f) + "\nPlayerW=W" + std::to_string(r) + "\n");
+                               "[Header]\nPlayerB=B" + std::to_string(f) + "\nPlayerW=W" + std::to_string(r) + "\n");
         }
     }
     const RunnerRun run({"-r", "-j", "2", "archive"});
