@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 
 #include <map>
+#include <utility>
 #include <sstream>
 #include <optional>
 #include <string>
@@ -72,6 +73,20 @@ void backdate(const QString& folder)
         QVERIFY(handle.open(QIODevice::ReadWrite));
         QVERIFY(handle.setFileTime(longAgo, QFileDevice::FileModificationTime));
     }
+}
+
+// Runs the program's loop with a watchdog that ends it after `seconds`, so that a program that does
+// not end by itself fails its test rather than hangs. Gives the exit code, and whether the
+// program ended before the watchdog.
+template <typename Run>
+std::pair<int, bool> runWatched(Run run, int seconds)
+{
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(seconds * 1000);
+    const int exitCode = run();
+    return {exitCode, watchdog.isActive()};
 }
 
 }  // namespace
@@ -145,15 +160,9 @@ private slots:
             }
             afterQuit = sightOf(*Form1);
         });
-        // Should the program not end by itself, the test fails rather than hangs.
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        watchdog.start(5000);
+        const auto [exitCode, endedByItself] = runWatched([this] { return runProject(session_->application()); }, 5);
 
-        const int exitCode = runProject(session_->application());
-
-        QVERIFY2(watchdog.isActive(), "the program ended by itself");
+        QVERIFY2(endedByItself, "the program ended by itself");
         QCOMPARE(exitCode, 0);
         // Quitting: the window stays as it was until the loop takes the quit.
         QVERIFY(afterQuit.visible);
@@ -245,14 +254,9 @@ private slots:
             }
         });
         driver.start();
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        watchdog.start(10000);
+        const auto [exitCode, endedByItself] = runWatched([&] { return runWindowCall(session_->application(), call); }, 10);
 
-        const int exitCode = runWindowCall(session_->application(), call);
-
-        QVERIFY2(watchdog.isActive(), "the program ended by itself");
+        QVERIFY2(endedByItself, "the program ended by itself");
         QCOMPARE(exitCode, 0);
         QCOMPARE(choosersSeen, chooserOpens ? 1 : 0);
         QVERIFY2(!windowBeforeChoice, "the chooser opens before the window");
@@ -317,14 +321,9 @@ private slots:
             }
         });
         driver.start();
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        watchdog.start(10000);
+        const auto [exitCode, endedByItself] = runWatched([&] { return runWindowCall(session_->application(), call); }, 10);
 
-        const int exitCode = runWindowCall(session_->application(), call);
-
-        QVERIFY2(watchdog.isActive(), "the program ended by itself");
+        QVERIFY2(endedByItself, "the program ended by itself");
         QCOMPARE(exitCode, 0);
         QCOMPARE(choosersSeen, chooserOpens ? 1 : 0);
         if (chooserOpens) {
