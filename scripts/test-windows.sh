@@ -308,11 +308,23 @@ fi
 
 # Explorer's entry on a folder's background, clicked at a drive's root: "%V" in quotes gives
 # "Q:\"", which ugf2sgf.exe must take as the root Q:\ (here a drive that does not exist, so that
-# the program answers before any window); a batch file passes the line on as Explorer makes it.
+# the program refuses it before its window, in a box as well, which is closed as a user would);
+# a batch file passes the line on as Explorer makes it.
 printf '@"%s" --utf8 -- "Q:\\"\r\n' "$(LANG=C.UTF-8 LC_ALL=C.UTF-8 winepath -w "$windows_window" 2>/dev/null)" >"$work/drive-root.bat"
 drive_code=0
-"$wine_run" cmd /c "$(LANG=C.UTF-8 LC_ALL=C.UTF-8 winepath -w "$work/drive-root.bat" 2>/dev/null)" >"$work/drive-root.out" 2>"$work/drive-root.err" || drive_code=$?
-if grep -qxF 'ugf2sgf: not a folder: Q:\' <(cat "$work/drive-root.err" "$work/drive-root.out" | tr -d '\r'); then
+"$wine_run" cmd /c "$(LANG=C.UTF-8 LC_ALL=C.UTF-8 winepath -w "$work/drive-root.bat" 2>/dev/null)" >"$work/drive-root.out" 2>"$work/drive-root.err" &
+drive_run=$!
+for _ in $(seq 1 200); do
+  box=$(xdotool search --name '^ugf2sgf$' 2>/dev/null | head -1) && [ -n "$box" ] && break
+  kill -0 $drive_run 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "${box:-}" ] && xdotool key --window "$box" Return
+wait $drive_run || drive_code=$?
+if [ -z "${box:-}" ]; then
+  echo "FAIL ugf2sgf.exe given \"Q:\\\": no box told the refusal (exit code $drive_code)"
+  failures=$((failures + 1))
+elif grep -qxF 'ugf2sgf: not a folder: Q:\' <(cat "$work/drive-root.err" "$work/drive-root.out" | tr -d '\r'); then
   echo "same: ugf2sgf.exe given \"Q:\\\" by a drive root's background entry takes the root Q:\\"
 else
   echo "FAIL ugf2sgf.exe given \"Q:\\\": $(tr -d '\r' <"$work/drive-root.err" | grep -a 'ugf2sgf:' | head -1) (exit code $drive_code)"
