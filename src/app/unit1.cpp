@@ -93,7 +93,7 @@ std::string leftOutText(std::size_t recordsLeft, const std::optional<std::string
             "{command}",
             recordsLeft),
         {{"{n}", count}, {"{folder}", shown},
-         {"{command}", platform::runnerCommand() + " -r " + platform::shellWord(shown)}});
+         {"{command}", platform::treeRunCommand(shown)}});
 }
 
 // What the error box tells under the failure's fixed message: the system's reason, the folder of

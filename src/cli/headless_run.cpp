@@ -101,13 +101,6 @@ void reportPassedOver(std::ostream& err, std::string_view folder, std::string_vi
         << "\n";
 }
 
-// The call that converts every record of the folder and those below it, as the shell takes it.
-std::string convertAllCommand(std::string_view folder)
-{
-    // A folder that starts with "-" comes after "--", not taken for options.
-    return platform::runnerCommand() + (folder.starts_with('-') ? " -r -- " : " -r ") + platform::shellWord(folder);
-}
-
 // The records that the table of 500 left out, and the call that converts them all.
 void reportLeftOut(std::ostream& err, std::string_view folder, std::size_t recordsLeft)
 {
@@ -121,7 +114,7 @@ void reportLeftOut(std::ostream& err, std::string_view folder, std::size_t recor
         << runnerName
         << platform::withValues(
                platform::translated("to convert them all, with the records of the folders below it: {command}"),
-               {{"{command}", withControlBytesShown(convertAllCommand(folder))}})
+               {{"{command}", withControlBytesShown(platform::treeRunCommand(folder))}})
         << "\n";
 }
 

@@ -16,4 +16,8 @@ std::string shellWord(std::string_view word);
 // Windows the full path of ugf2sgf-cli.exe in the running program's folder, quoted.
 std::string runnerCommand();
 
+// The call of the headless runner that converts every record of the folder and of the folders
+// below it, as the shell takes it; a folder that starts with "-" comes after "--".
+std::string treeRunCommand(std::string_view folder);
+
 }  // namespace ugf2sgf::platform

@@ -47,5 +47,13 @@ TEST(ShellWord, LeavesAPlainPathAsItIs)
     EXPECT_EQ(platform::runnerCommand(), "ugf2sgf-cli");
 }
 
+// The suggested tree run: the folder one word, never taken for an option.
+TEST(TreeRunCommand, NamesTheFolderAsOneWordAfterTheOptions)
+{
+    EXPECT_EQ(platform::treeRunCommand("games"), "ugf2sgf-cli -r games");
+    EXPECT_EQ(platform::treeRunCommand("/home/ann/my games"), "ugf2sgf-cli -r '/home/ann/my games'");
+    EXPECT_EQ(platform::treeRunCommand("-j 2"), "ugf2sgf-cli -r -- '-j 2'");
+}
+
 }  // namespace
 }  // namespace ugf2sgf
