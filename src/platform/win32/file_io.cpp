@@ -26,16 +26,6 @@ namespace {
 
 constexpr int temporaryNameAttempts = 100;
 
-std::string joined(const std::string& folder, std::string_view name)
-{
-    std::string path = folder;
-    if (path.back() != '\\' && path.back() != '/') {
-        path += '\\';
-    }
-    path += name;
-    return path;
-}
-
 std::string randomTemporaryName()
 {
     static constexpr std::string_view characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -97,7 +87,7 @@ public:
         ::_close(fd);
         if (moved) {
             if (const auto folderNow = outputs.pathNow()) {
-                if (const auto stale = systemPath(joined(*folderNow, temporaryName))) {
+                if (const auto stale = systemPath(pathInside(*folderNow, temporaryName))) {
                     ::DeleteFileW(stale->c_str());
                 }
             }

@@ -39,15 +39,19 @@ private:
     FileHandle parent_;
 };
 
-// The path of the name inside the folder, joined by the system's separator.
+// The path of the name inside the folder at folderPath, joined by the system's separator.
+inline std::string pathInside(std::string folderPath, std::string_view name)
+{
+    if (!folderPath.ends_with('\\') && !folderPath.ends_with('/')) {
+        folderPath += '\\';
+    }
+    folderPath += name;
+    return folderPath;
+}
+
 inline std::string pathInside(const Folder& folder, std::string_view name)
 {
-    std::string path = folder.native()->path();
-    if (!path.ends_with('\\') && !path.ends_with('/')) {
-        path += '\\';
-    }
-    path += name;
-    return path;
+    return pathInside(folder.native()->path(), name);
 }
 
 }  // namespace ugf2sgf::platform
