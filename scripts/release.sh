@@ -17,9 +17,18 @@
 # Windows programs and the installer are signed (Authenticode, scripts/sign-windows-program.sh;
 # UGF2SGF_SIGNING_TIMESTAMP names a time-stamping service to use); without them they are not.
 #   scripts/release.sh
+#   scripts/release.sh --unchecked   the same files without their checks: for a second release
+#                                    whose bytes are held against a checked one's
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+
+checked=true
+case ${1:-} in
+  "") ;;
+  --unchecked) checked=false ;;
+  *) echo "usage: $0 [--unchecked]" >&2; exit 2 ;;
+esac
 
 scripts/install-dependencies.sh all
 
@@ -49,17 +58,27 @@ mkdir -p "$dist"
 
 echo "== the Debian package"
 hardening() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+# Without -g: the package's programs are stripped, and a stripped object is the same without it,
+# which only takes the compiler's time.
+cxx_flags=$(sed 's/\(^\| \)-g\( \|$\)/ /' <<<"$(hardening CXXFLAGS) $(hardening CPPFLAGS) $prefix_map")
 cmake -S . -B build-dist-debian -G Ninja -DCMAKE_BUILD_TYPE=Release -DUGF2SGF_TESTS=OFF \
-  "-DCMAKE_CXX_FLAGS=$(hardening CXXFLAGS) $(hardening CPPFLAGS) $prefix_map" \
-  "-DCMAKE_EXE_LINKER_FLAGS=$(hardening LDFLAGS)" >/dev/null
+  "-DCMAKE_CXX_FLAGS=$cxx_flags" "-DCMAKE_EXE_LINKER_FLAGS=$(hardening LDFLAGS)" >/dev/null
 cmake --build build-dist-debian
-scripts/package.sh build-dist-debian
+if $checked; then
+  scripts/package.sh build-dist-debian
+else
+  (cd build-dist-debian && cpack -G DEB >cpack.log 2>&1) || { cat build-dist-debian/cpack.log >&2; exit 1; }
+fi
 cp build-dist-debian/ugf2sgf_"$version"_*.deb "$dist/"
 
 echo "== the Windows installer and zip"
 cmake --preset windows -B build-dist-windows -DUGF2SGF_TESTS=OFF "-DCMAKE_CXX_FLAGS=$prefix_map" >/dev/null
 cmake --build build-dist-windows
-scripts/check-windows-package.sh build-dist-windows
+if $checked; then
+  scripts/check-windows-package.sh build-dist-windows
+else
+  cmake --build build-dist-windows --target package >/dev/null
+fi
 cp build-dist-windows/ugf2sgf-"$version"-windows-x86_64.{exe,zip} "$dist/"
 
 echo "== the page"

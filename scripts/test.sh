@@ -4,7 +4,8 @@
 #   scripts/test.sh --all   as CI does: that build; Debug under the address and undefined-behaviour
 #                           sanitizers; Release with Debian's hardening flags, followed by the
 #                           Debian package and its check; clang; the page for the browser;
-#                           and the Windows build under wine
+#                           the Windows build under wine; and the release, made twice from two
+#                           clones and compared byte for byte (scripts/check-reproducible.sh)
 # It first installs what is missing. Every build here treats warnings as errors, and a missing
 # SGF reader fails the tests, since the install step brings GNU Go and Sabaki's parser.
 set -euo pipefail
@@ -49,3 +50,6 @@ scripts/test-web.sh
 
 # ugf2sgf-cli.exe and its tests under wine, against the runner's outputs.
 scripts/test-windows.sh
+
+# Every file of a release, with its checks, and the same bytes when made again elsewhere.
+scripts/check-reproducible.sh

@@ -4,15 +4,23 @@
 #include <cstddef>
 #include <functional>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ugf2sgf {
 
 using ProgressClock = std::chrono::steady_clock;
 
-// "1234 of 20000 records, 2468/s, 0:07 left": the records done, the rate since the start and
-// the time the rest will take at that rate (left out while nothing is done).
-std::string progressText(std::size_t done, std::size_t total, ProgressClock::duration elapsed);
+// The parts of the line, in the user's language: "1234 of 20000 records", then, once a record is
+// done, the rate since the start ("2468/s") and the time the rest will take at that rate
+// ("0:07 left").
+std::vector<std::string> progressParts(std::size_t done, std::size_t total, ProgressClock::duration elapsed);
+
+// The columns a UTF-8 text takes on a terminal: one for an ASCII character and two for any other,
+// as many as the widest take, so that a text of that count never wraps.
+std::size_t terminalColumns(std::string_view text);
 
 // What a progress line needs to know of its terminal.
 struct TerminalShape {
@@ -20,9 +28,10 @@ struct TerminalShape {
     bool takesControlSequences = true;  // false for a "dumb" one: the line is redrawn with spaces
 };
 
-// The text cut to at most width bytes: whole parts ("N of M records", the rate, the time left)
-// while they fit, or the first part's beginning.
-std::string fittedProgressText(const std::string& text, std::size_t width);
+// The parts joined by separator in at most width columns: whole parts while they fit, or else
+// the first part's beginning, cut after its last word that fits, or after its last character
+// that fits where not even its first word does; never inside a UTF-8 sequence.
+std::string fittedProgressText(std::span<const std::string> parts, std::string_view separator, std::size_t width);
 
 // The progress of a run on a terminal, one line redrawn in place, at most ten times a second.
 // Each drawing fits the terminal's width at that moment, one column short of it, so that it never
@@ -49,7 +58,7 @@ private:
     ProgressClock::time_point start_;
     ProgressClock::time_point drawn_;
     bool shown_ = false;
-    std::size_t shownLength_ = 0;
+    std::size_t shownColumns_ = 0;
 };
 
 }  // namespace ugf2sgf

@@ -18,19 +18,20 @@ TEST(ProgressText, GivesTheRecordsDoneTheRateAndTheTimeLeft)
     struct Case {
         std::size_t done, total;
         ProgressClock::duration elapsed;
-        std::string text;
+        std::vector<std::string> parts;
     };
     const Case cases[] = {
-        {0, 20000, 0s, "0 of 20000 records"},
-        {0, 20000, 3s, "0 of 20000 records"},
-        {500, 2000, 1s, "500 of 2000 records, 500/s, 0:03 left"},
-        {1000, 3000, 400ms, "1000 of 3000 records, 2500/s, 0:01 left"},
-        {2000, 2000, 4s, "2000 of 2000 records, 500/s, 0:00 left"},
-        {10, 1000, 5s, "10 of 1000 records, 2/s, 8:15 left"},
-        {1, 10000, 1s, "1 of 10000 records, 1/s, 2:46:39 left"},
+        {0, 20000, 0s, {"0 of 20000 records"}},
+        {0, 20000, 3s, {"0 of 20000 records"}},
+        {0, 1, 1s, {"0 of 1 record"}},
+        {500, 2000, 1s, {"500 of 2000 records", "500/s", "0:03 left"}},
+        {1000, 3000, 400ms, {"1000 of 3000 records", "2500/s", "0:01 left"}},
+        {2000, 2000, 4s, {"2000 of 2000 records", "500/s", "0:00 left"}},
+        {10, 1000, 5s, {"10 of 1000 records", "2/s", "8:15 left"}},
+        {1, 10000, 1s, {"1 of 10000 records", "1/s", "2:46:39 left"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(progressText(c.done, c.total, c.elapsed), c.text);
+        EXPECT_EQ(progressParts(c.done, c.total, c.elapsed), c.parts);
     }
 }
 
@@ -60,22 +61,65 @@ TEST(ProgressLine, IsRedrawnInPlaceAtMostTenTimesASecondAndTakenAway)
     EXPECT_EQ(terminal.str(), "\r\x1b[J");
 }
 
-TEST(ProgressText, IsFittedByWholePartsOrCut)
+TEST(ProgressText, IsFittedByWholePartsOrCutAfterAWord)
 {
-    const std::string text = "1000 of 3000 records, 2500/s, 0:01 left";
+    const std::vector<std::string> parts{"1000 of 3000 records", "2500/s", "0:01 left"};
+    const std::string whole = "1000 of 3000 records, 2500/s, 0:01 left";
     const std::pair<std::size_t, std::string> cases[] = {
-        {100, text},
-        {text.size(), text},
-        {text.size() - 1, "1000 of 3000 records, 2500/s"},
+        {100, whole},
+        {whole.size(), whole},
+        {whole.size() - 1, "1000 of 3000 records, 2500/s"},
         {28, "1000 of 3000 records, 2500/s"},
         {27, "1000 of 3000 records"},
         {20, "1000 of 3000 records"},
-        {19, "1000 of 3000 record"},
+        {19, "1000 of 3000"},
+        {12, "1000 of 3000"},
+        {11, "1000 of"},
+        {5, "1000"},
+        {3, "100"},
         {1, "1"},
         {0, ""},
     };
     for (const auto& [width, fitted] : cases) {
-        EXPECT_EQ(fittedProgressText(text, width), fitted) << width << " columns";
+        EXPECT_EQ(fittedProgressText(parts, ", ", width), fitted) << width << " columns";
+    }
+}
+
+// A Japanese line, as the catalogue has it: each kana or kanji takes two columns and three bytes.
+const std::vector<std::string> japaneseParts{"棋譜 3000 個中 1000 個", "毎秒 2500 個", "残り 0:01"};
+
+TEST(ProgressText, InJapaneseIsFittedInColumnsAndCutBetweenCharacters)
+{
+    const std::string whole = "棋譜 3000 個中 1000 個、毎秒 2500 個、残り 0:01";
+    EXPECT_EQ(terminalColumns(whole), 47U);
+    const std::pair<std::size_t, std::string> cases[] = {
+        {47, whole},
+        {46, "棋譜 3000 個中 1000 個、毎秒 2500 個"},
+        {35, "棋譜 3000 個中 1000 個"},
+        {22, "棋譜 3000 個中 1000 個"},
+        {21, "棋譜 3000 個中 1000"},
+        {13, "棋譜 3000"},
+        {9, "棋譜 3000"},
+        {8, "棋譜"},
+        {3, "棋"},
+        {1, ""},
+    };
+    for (const auto& [width, fitted] : cases) {
+        EXPECT_EQ(fittedProgressText(japaneseParts, "、", width), fitted) << width << " columns";
+    }
+}
+
+TEST(ProgressText, IsNeverCutInsideACharacterNorWiderThanTheWidth)
+{
+    const std::string whole = fittedProgressText(japaneseParts, "、", 100);
+    for (std::size_t width = 0; width <= terminalColumns(whole); ++width) {
+        const std::string fitted = fittedProgressText(japaneseParts, "、", width);
+        EXPECT_LE(terminalColumns(fitted), width);
+        ASSERT_TRUE(whole.starts_with(fitted)) << width << " columns: " << fitted;
+        if (fitted.size() < whole.size()) {
+            EXPECT_NE(static_cast<unsigned char>(whole[fitted.size()]) & 0xC0, 0x80)
+                << width << " columns: cut inside a character after " << fitted;
+        }
     }
 }
 

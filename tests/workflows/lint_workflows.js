@@ -2,7 +2,7 @@
 // node_modules here by scripts/install-dependencies.sh): every finding is printed and fails the
 // test. The linter is first shown a workflow with a known fault, which it must report, so that a
 // linter that reports nothing cannot pass. Each workflow must also build through our scripts:
-// release.yml runs scripts/release.sh, pages.yml scripts/build-page.sh.
+// release.yml runs scripts/release.sh, pages.yml scripts/build-page.sh, outside a comment.
 //   node lint_workflows.js WORKFLOWS_FOLDER
 'use strict';
 const fs = require('node:fs');
@@ -36,7 +36,8 @@ async function main() {
       console.error(`${name}:${finding.line}:${finding.column}: ${finding.message} [${finding.kind}]`);
       faults += 1;
     }
-    if (!text.includes(script)) {
+    const commands = text.split('\n').filter((line) => !line.trimStart().startsWith('#'));
+    if (!commands.some((line) => line.includes(script))) {
       console.error(`${name} does not run ${script}`);
       faults += 1;
     }
