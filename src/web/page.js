@@ -427,18 +427,32 @@
     handOver(batch, records);
   }
 
-  // The records go to the worker a group at a time, each group in a task of its own: handing
-  // over a file costs the page's thread, and thousands at once would hold it for seconds.
-  const handOverGroup = 25;
+  // The records go to the worker a group at a time, each group in a task of its own that holds
+  // the page's thread about handOverTask ms. A picked file's size and date are asked of the
+  // browser, one call each that may take milliseconds under load, the first time it is read or
+  // handed over: the group's sizes are read one by one until its time is up, and the group,
+  // whose files then carry their sizes, is handed over at almost no cost.
+  const handOverTask = 20;
+  const nextTask = () => new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = resolve;
+    channel.port2.postMessage(null);
+  });
   async function handOver(ofBatch, records) {
-    for (let at = 0; at < records.length && current?.batch === ofBatch; at += handOverGroup) {
+    for (let at = 0; at < records.length && current?.batch === ofBatch;) {
+      const started = performance.now();
+      let end = at;
+      while (end < records.length && (end === at || performance.now() - started < handOverTask)) {
+        void records[end++].file.size;
+      }
       worker.postMessage({
         batch: ofBatch,
         type: 'records',
-        records: records.slice(at, at + handOverGroup).map(({ folder, name, file, inZip }) => ({ folder, name, file, inZip })),
-        last: at + handOverGroup >= records.length,
+        records: records.slice(at, end).map(({ folder, name, file, inZip }) => ({ folder, name, file, inZip })),
+        last: end === records.length,
       });
-      await new Promise((resolve) => setTimeout(resolve));
+      at = end;
+      await nextTask();
     }
   }
 
@@ -478,23 +492,28 @@
   // read is listed with the browser's reason.
   const readEntries = (reader) => new Promise((resolve, reject) => reader.readEntries(resolve, reject));
   const fileOf = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
+  const readGroup = 8;
   async function readFolder(entry, parts, chosen, unreadable) {
     const reader = entry.createReader();
     try {
       for (let read = await readEntries(reader); read.length > 0; read = await readEntries(reader)) {
-        for (const child of read) {
-          const childParts = [...parts, child.name];
-          if (child.isDirectory) {
-            if (isEntered(child.name)) {
-              await readFolder(child, childParts, chosen, unreadable);
+        // The listing's records are asked for a group at a time: each answer waits on the browser,
+        // and the answers of a group come in one task, which a group of thousands would hold long.
+        const records = read.filter((child) => !child.isDirectory && isRecordName(child.name));
+        for (let at = 0; at < records.length; at += readGroup) {
+          const group = records.slice(at, at + readGroup);
+          const files = await Promise.allSettled(group.map(fileOf));
+          group.forEach((child, n) => {
+            const childParts = [...parts, child.name];
+            if (files[n].status === 'fulfilled') {
+              chosen.push({ parts: childParts, file: files[n].value });
+            } else {
+              unreadable.push({ parts: childParts, reason: describe(files[n].reason) });
             }
-          } else if (isRecordName(child.name)) {
-            try {
-              chosen.push({ parts: childParts, file: await fileOf(child) });
-            } catch (failure) {
-              unreadable.push({ parts: childParts, reason: describe(failure) });
-            }
-          }
+          });
+        }
+        for (const child of read.filter((child) => child.isDirectory && isEntered(child.name))) {
+          await readFolder(child, [...parts, child.name], chosen, unreadable);
         }
       }
     } catch (failure) {

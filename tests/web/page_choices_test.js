@@ -83,6 +83,11 @@ async function main() {
       const downloads = fs.mkdtempSync(path.join(work, 'picked-'));
       const context = await openPage(browser, fileUrl, downloads);
       for (const folder of [...hostileFolders, 'inj']) {
+        // The last batch's summary cleared, so that the wait is for this batch's, which the
+        // browser starts only once it has listed the folder.
+        await context.page.$eval('#status', (status) => {
+          status.textContent = '';
+        });
         await (await context.page.$('#folder')).uploadFile(path.join(tree.records, folder));
         await batchDone(context.page);
         const rows = await rowsOf(context.page);
@@ -130,10 +135,22 @@ async function main() {
     // A pick and a second drop made while a dropped folder is read and converted are refused, and
     // every row and the zip are the dropped folder's alone.
     await check('one batch at a time', async () => {
-      const context = await openPage(browser, httpUrl, fs.mkdtempSync(path.join(work, 'one-batch-')));
+      // The worker's answers reach the page only once the other choices were made, so that they
+      // meet the first batch unfinished however fast the page is.
+      const context = await openPage(browser, httpUrl, fs.mkdtempSync(path.join(work, 'one-batch-')), () => {
+        const released = new Promise((resolve) => {
+          window.releaseAnswers = resolve;
+        });
+        window.Worker = class extends window.Worker {
+          set onmessage(handler) {
+            super.onmessage = (event) => released.then(() => handler(event));
+          }
+        };
+      });
       await drop(context, [path.join(tree.records, 'many')]);
       await (await context.page.$('#records')).uploadFile(path.join(tree.records, 'loose', 'a.ugf'));
       await drop(context, [path.join(tree.records, 'loose')]);
+      await context.page.evaluate(() => window.releaseAnswers());
       await batchDone(context.page);
       const rows = await rowsOf(context.page);
       const expected = [...Array(manyRecords).keys()].map((n) => `many/game-${String(n).padStart(3, '0')}.ugf`);
