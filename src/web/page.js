@@ -432,7 +432,7 @@
   // browser, one call each that may take milliseconds under load, the first time it is read or
   // handed over: the group's sizes are read one by one until its time is up, and the group,
   // whose files then carry their sizes, is handed over at almost no cost.
-  const handOverTask = 20;
+  const handOverTask = 10;
   const nextTask = () => new Promise((resolve) => {
     const channel = new MessageChannel();
     channel.port1.onmessage = resolve;

@@ -83,11 +83,6 @@ async function main() {
       const downloads = fs.mkdtempSync(path.join(work, 'picked-'));
       const context = await openPage(browser, fileUrl, downloads);
       for (const folder of [...hostileFolders, 'inj']) {
-        // The last batch's summary cleared, so that the wait is for this batch's, which the
-        // browser starts only once it has listed the folder.
-        await context.page.$eval('#status', (status) => {
-          status.textContent = '';
-        });
         await (await context.page.$('#folder')).uploadFile(path.join(tree.records, folder));
         await batchDone(context.page);
         const rows = await rowsOf(context.page);

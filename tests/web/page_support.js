@@ -35,8 +35,18 @@ function serve(site) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-const batchDone = (page) => page.waitForFunction(() => document.body.getAttribute('aria-busy') === 'false'
-  && document.getElementById('status').textContent !== '', { timeout: 60000 });
+// The end of a batch that started after the last one waited for: its summary is a text node of
+// its own, as the page sets the status's text anew, while the browser may still be listing a
+// picked folder when the wait starts.
+const batchDone = (page) => page.waitForFunction(() => {
+  const summary = document.getElementById('status').firstChild;
+  if (document.body.getAttribute('aria-busy') !== 'false' || summary === null || summary.textContent === ''
+    || summary === window.summaryWaitedFor) {
+    return false;
+  }
+  window.summaryWaitedFor = summary;
+  return true;
+}, { timeout: 60000 });
 
 const rowsOf = (page) => page.$$eval('li[data-outcome]', (items) => items.map((item) => ({
   outcome: item.dataset.outcome,
