@@ -11,7 +11,7 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { nativeRun, sourceFolder } = require('./records.js');
-const { launchChromium, serve, openPage, drop, batchDone, rowsOf, downloadZip, downloadLink } = require('./page_support.js');
+const { launchChromium, serve, openPage, drop, batchDone, unfold, rowsOf, downloadZip, downloadLink } = require('./page_support.js');
 
 const examples = path.join(sourceFolder, 'examples');
 const example = (name) => fs.readFileSync(path.join(examples, name));
@@ -215,7 +215,7 @@ async function main() {
       const context = await openPage(browser, fileUrl, fs.mkdtempSync(path.join(work, 'bidi-')));
       await (await context.page.$('#records')).uploadFile(path.join(tree.records, 'bidi', overrideName));
       await batchDone(context.page);
-      await context.page.click('#converted summary');
+      await unfold(context.page);
       const boxes = await context.page.$eval('#converted-list > li', (item) => Object.fromEntries(['.path', '.outcome', 'a']
         .map((selector) => [selector, item.querySelector(selector).getBoundingClientRect().toJSON()])));
       assert.ok(boxes['.outcome'].left >= boxes['.path'].right, `the outcome runs into the name: ${JSON.stringify(boxes)}`);
