@@ -288,6 +288,68 @@
     return item;
   }
 
+  // Work that would hold the page's thread long is cut into tasks of about this many ms, each
+  // followed by whatever else waits: input, drawing, the worker's messages.
+  const taskTime = 10;
+  const nextTask = () => new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = resolve;
+    channel.port2.postMessage(null);
+  });
+
+  // A converted record's row: its link names its output, its button shows its game.
+  function convertedRow(record, outcome) {
+    const item = row(record.path, 'converted', text.converted);
+    const link = document.createElement('a');
+    link.href = '#';
+    outputOf.set(link, outcome.output);
+    link.download = outcome.outputPath.split('/').pop();
+    link.textContent = link.download;
+    link.title = outcome.outputPath;
+    item.append(link);
+    const show = document.createElement('button');
+    show.type = 'button';
+    show.className = 'show-game';
+    show.textContent = text.showGame;
+    show.setAttribute('aria-expanded', 'false');
+    gameOutputOf.set(show, outcome.output);
+    item.append(' ', show);
+    const notes = [...(outcome.noGame ? [text.noGame] : []), ...(record.inZip ? [] : [text.notInZip])];
+    for (const words of notes) {
+      const note = document.createElement('span');
+      note.className = 'note';
+      note.textContent = words;
+      item.append(' ', note);
+    }
+    return item;
+  }
+
+  // The converted records whose rows are not made yet: their rows are made once their list is
+  // opened, taskTime ms' worth in each task, as thousands of rows that may never be opened would
+  // cost the page's thread a good part of the batch.
+  let folded = [];
+  let unfolding = false;
+  async function unfold() {
+    if (unfolding) {
+      return;
+    }
+    unfolding = true;
+    while (folded.length > 0 && convertedRows.open) {
+      const started = performance.now();
+      const rows = document.createDocumentFragment();
+      let made = 0;
+      while (made < folded.length && (made === 0 || performance.now() - started < taskTime)) {
+        const { record, outcome } = folded[made++];
+        rows.append(convertedRow(record, outcome));
+      }
+      folded.splice(0, made);
+      convertedList.append(rows);
+      await nextTask();
+    }
+    unfolding = false;
+  }
+  convertedRows.addEventListener('toggle', unfold);
+
   function clearResults() {
     for (const url of outputUrls.splice(0)) {
       URL.revokeObjectURL(url);
@@ -298,6 +360,7 @@
     }
     results.replaceChildren();
     convertedList.replaceChildren();
+    folded = [];
     convertedRows.hidden = true;
     convertedRows.open = false;
     downloadButton.disabled = true;
@@ -361,36 +424,17 @@
       batch: ++batch,
       take(message) {
         if (message.type === 'outcomes') {
-          const rows = document.createDocumentFragment();
           for (const outcome of message.outcomes) {
             const record = records[outcome.index];
             if (outcome.output !== undefined) {
               ++converted;
-              const item = row(record.path, 'converted', text.converted);
-              const link = document.createElement('a');
-              link.href = '#';
-              outputOf.set(link, outcome.output);
-              link.download = outcome.outputPath.split('/').pop();
-              link.textContent = link.download;
-              link.title = outcome.outputPath;
-              item.append(link);
-              const show = document.createElement('button');
-              show.type = 'button';
-              show.className = 'show-game';
-              show.textContent = text.showGame;
-              show.setAttribute('aria-expanded', 'false');
-              gameOutputOf.set(show, outcome.output);
-              item.append(' ', show);
-              const notes = [...(outcome.noGame ? [text.noGame] : []), ...(record.inZip ? [] : [text.notInZip])];
               zipped += record.inZip ? 1 : 0;
-              for (const words of notes) {
-                const note = document.createElement('span');
-                note.className = 'note';
-                note.textContent = words;
-                item.append(' ', note);
-              }
               // A record that held no game is listed with the failures, where it is seen.
-              (outcome.noGame ? results : rows).append(item);
+              if (outcome.noGame) {
+                results.append(convertedRow(record, outcome));
+              } else {
+                folded.push({ record, outcome });
+              }
             } else {
               ++failed;
               const item = row(record.path, 'failed', outcome.message);
@@ -403,7 +447,7 @@
               results.append(item);
             }
           }
-          convertedList.append(rows);
+          unfold();
           convertedRows.hidden = converted === 0;
           convertedCount.textContent = text.convertedCount(converted);
           progress.value = converted + failed;
@@ -427,18 +471,26 @@
     handOver(batch, records);
   }
 
-  // The records go to the worker a group at a time, each group in a task of its own: handing
-  // over a file costs the page's thread, and thousands at once would hold it for seconds.
-  const handOverGroup = 25;
+  // The records go to the worker a group at a time, each group in a task of its own that holds
+  // the page's thread about taskTime ms. A picked file's size and date are asked of the browser,
+  // one call each that may take milliseconds under load, the first time it is read or handed
+  // over: the group's sizes are read one by one until its time is up, and the group, whose files
+  // then carry their sizes, is handed over at almost no cost.
   async function handOver(ofBatch, records) {
-    for (let at = 0; at < records.length && current?.batch === ofBatch; at += handOverGroup) {
+    for (let at = 0; at < records.length && current?.batch === ofBatch;) {
+      const started = performance.now();
+      let end = at;
+      while (end < records.length && (end === at || performance.now() - started < taskTime)) {
+        void records[end++].file.size;
+      }
       worker.postMessage({
         batch: ofBatch,
         type: 'records',
-        records: records.slice(at, at + handOverGroup).map(({ folder, name, file, inZip }) => ({ folder, name, file, inZip })),
-        last: at + handOverGroup >= records.length,
+        records: records.slice(at, end).map(({ folder, name, file, inZip }) => ({ folder, name, file, inZip })),
+        last: end === records.length,
       });
-      await new Promise((resolve) => setTimeout(resolve));
+      at = end;
+      await nextTask();
     }
   }
 
@@ -478,23 +530,28 @@
   // read is listed with the browser's reason.
   const readEntries = (reader) => new Promise((resolve, reject) => reader.readEntries(resolve, reject));
   const fileOf = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
+  const readGroup = 8;
   async function readFolder(entry, parts, chosen, unreadable) {
     const reader = entry.createReader();
     try {
       for (let read = await readEntries(reader); read.length > 0; read = await readEntries(reader)) {
-        for (const child of read) {
-          const childParts = [...parts, child.name];
-          if (child.isDirectory) {
-            if (isEntered(child.name)) {
-              await readFolder(child, childParts, chosen, unreadable);
+        // The listing's records are asked for a group at a time: each answer waits on the browser,
+        // and the answers of a group come in one task, which a group of thousands would hold long.
+        const records = read.filter((child) => !child.isDirectory && isRecordName(child.name));
+        for (let at = 0; at < records.length; at += readGroup) {
+          const group = records.slice(at, at + readGroup);
+          const files = await Promise.allSettled(group.map(fileOf));
+          group.forEach((child, n) => {
+            const childParts = [...parts, child.name];
+            if (files[n].status === 'fulfilled') {
+              chosen.push({ parts: childParts, file: files[n].value });
+            } else {
+              unreadable.push({ parts: childParts, reason: describe(files[n].reason) });
             }
-          } else if (isRecordName(child.name)) {
-            try {
-              chosen.push({ parts: childParts, file: await fileOf(child) });
-            } catch (failure) {
-              unreadable.push({ parts: childParts, reason: describe(failure) });
-            }
-          }
+          });
+        }
+        for (const child of read.filter((child) => child.isDirectory && isEntered(child.name))) {
+          await readFolder(child, [...parts, child.name], chosen, unreadable);
         }
       }
     } catch (failure) {

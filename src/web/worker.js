@@ -76,6 +76,7 @@ async function convertOne(calls, record, utf8, saved, save, readAheadBytes) {
 // the outputs whose records are inZip, and posted last. Every message carries the batch's number;
 // a batch that cannot go on is reported as stopped.
 const postEvery = 100;
+const zipPiece = 1024 * 1024;
 let incoming = null;
 self.onmessage = (event) => {
   const message = event.data;
@@ -99,9 +100,29 @@ async function convertBatch(incoming, utf8) {
     // A large output is stored in the zip as the Blob made of it, in the place of its bytes, so
     // that the zip holds no second copy of it.
     let standIn = null;
-    const zip = new fflate.Zip((failure, part) => {
+    // The small parts (a few an entry) are gathered into Blobs of about zipPiece bytes: a URL of a
+    // Blob of tens of thousands of parts costs the page's thread long to make.
+    let gathered = [];
+    let gatheredBytes = 0;
+    const gather = () => {
+      if (gathered.length > 0) {
+        zipParts.push(new Blob(gathered));
+        gathered = [];
+        gatheredBytes = 0;
+      }
+    };
+    const zip = new fflate.Zip((failure, part, last) => {
       zipFailure ??= failure;
-      zipParts.push(standIn !== null && part === standIn.bytes ? standIn.blob : part);
+      if (standIn !== null && part === standIn.bytes) {
+        gather();
+        zipParts.push(standIn.blob);
+      } else {
+        gathered.push(part);
+        gatheredBytes += part.length;
+      }
+      if (gatheredBytes >= zipPiece || last) {
+        gather();
+      }
     });
     // Outputs are stored in the zip as they are: deflating a small one, each with its own tables,
     // costs more than the rest of its conversion, and a large one would be held twice.

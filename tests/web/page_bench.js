@@ -2,6 +2,8 @@
 // The page's benchmark: the page in headless Chromium against the native runner on the same files,
 // side by side in one run, one line per figure with its target and PASS or MISS (as
 // scripts/bench.sh prints the native programs' figures). Exits 1 when a figure misses its target.
+// A picked folder is timed from its change event and, as its user waits, from the start of
+// Chromium's listing of its files; a dropped one from the drop.
 //   node page_bench.js SITE CORE.js NATIVE_RUNNER MAKE_BENCH_RECORDS
 // The runner and make_bench_records are a Release build's; BENCH_REPETITIONS sets the timed runs
 // of the small figures (default 3; each figure takes their median).
@@ -11,6 +13,7 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const { pathToFileURL } = require('url');
 const { sourceFolder } = require('./records.js');
+const { serve, drop } = require('./page_support.js');
 const { ugf2sgfCoreCalls } = require(path.join(sourceFolder, 'src', 'web', 'core_calls.js'));
 
 const puppeteer = require(path.join(sourceFolder, 'src', 'web', 'node_modules', 'puppeteer-core'));
@@ -74,12 +77,14 @@ function watchBatches() {
   new PerformanceObserver((list) => window.benchLongTasks.push(...list.getEntries()
     .map(({ startTime, duration }) => ({ startTime, duration }))))
     .observe({ type: 'longtask' });
-  document.addEventListener('change', () => {
-    window.benchBatch = { start: performance.now(), end: null, moves: [performance.now()] };
-    setTimeout(() => {
-      window.benchBatch.handlerEnd = performance.now();
-    });
-  }, true);
+  for (const type of ['change', 'drop']) {
+    document.addEventListener(type, () => {
+      window.benchBatch = { start: performance.now(), end: null, moves: [performance.now()] };
+      setTimeout(() => {
+        window.benchBatch.handlerEnd = performance.now();
+      });
+    }, true);
+  }
   document.addEventListener('DOMContentLoaded', () => {
     new MutationObserver(() => {
       window.benchBatch?.moves.push(performance.now());
@@ -90,10 +95,13 @@ function watchBatches() {
   });
 }
 
-async function pageBatch(browser, siteUrl, folder, sampleMemory) {
+// One batch of the folder's records, picked with the folder picker, or dropped on the page when
+// `dropped` (from a page served over HTTP, where Chromium reads dropped folders).
+async function pageBatch(browser, siteUrl, folder, sampleMemory, dropped = false) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(watchBatches);
   await page.goto(siteUrl);
+  const session = dropped ? await page.createCDPSession() : null;
   await new Promise((resolve) => setTimeout(resolve, 500));
   const pid = browser.process().pid;
   const idle = sampleMemory ? browserMemory(pid) : 0;
@@ -105,7 +113,11 @@ async function pageBatch(browser, siteUrl, folder, sampleMemory) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
   })();
-  await (await page.$('#folder')).uploadFile(folder);
+  if (dropped) {
+    await drop({ session }, [folder]);
+  } else {
+    await (await page.$('#folder')).uploadFile(folder);
+  }
   await page.waitForFunction(() => window.benchBatch?.end !== null && window.benchBatch?.end !== undefined,
     { timeout: 600000, polling: 100 });
   sampling = false;
@@ -113,13 +125,15 @@ async function pageBatch(browser, siteUrl, folder, sampleMemory) {
   const result = await page.evaluate(() => {
     const { start, end, moves } = window.benchBatch;
     const gaps = moves.concat(end).map((at, n, all) => (n === 0 ? 0 : at - all[n - 1]));
+    // Chromium's task that lists the picked files and ends with the change event, if it was long.
+    const pick = window.benchLongTasks.find((task) => task.startTime < start && task.startTime + task.duration > start);
     return {
       seconds: (end - start) / 1000,
+      fromPick: (end - Math.min(start, pick?.startTime ?? start)) / 1000,
       // The tasks of the batch, from the change event on; the one that holds the change event is
       // the browser's making of the picked files' list, which ends with the page's handler.
       longestTask: Math.max(0, ...window.benchLongTasks.filter((task) => task.startTime >= start).map((task) => task.duration)),
-      pickTask: Math.max(0, ...window.benchLongTasks.filter((task) => task.startTime < start && task.startTime + task.duration > start)
-        .map((task) => task.duration)),
+      pickTask: pick?.duration ?? 0,
       handler: window.benchBatch.handlerEnd - start,
       longestWait: Math.max(...gaps),
       status: document.getElementById('status').textContent,
@@ -150,17 +164,24 @@ async function main() {
     fs.mkdirSync(path.join(work, 'large'));
     make('moves', path.join(work, 'large', 'large.ugf'), String(largeBytes));
 
-    console.log(`== The page in headless Chromium against ugf2sgf-cli --utf8 -r on the same files (medians of ${repetitions} runs)`);
-    for (const [name, folder, count] of [['batch', batch500, 500], ['5,000 records', batch5000, 5000]]) {
+    const load = () => os.loadavg().map((average) => average.toFixed(1)).join(' ');
+    console.log(`== The page in headless Chromium against ugf2sgf-cli --utf8 -r on the same files (medians of ${repetitions} runs;` +
+      ` load average ${load()})`);
+    const server = await serve(path.resolve(site));
+    const httpUrl = `http://127.0.0.1:${server.address().port}/index.html`;
+    const batches = [['batch', batch500, 500, false], ['5,000 records', batch5000, 5000, false],
+      ['5,000 dropped', batch5000, 5000, true]];
+    for (const [name, folder, count, dropped] of batches) {
       const native = [];
       const page = [];
+      const fromPick = [];
       let longestTask = 0;
       let longestWait = 0;
       let pickTask = 0;
       let handler = 0;
       for (let round = 0; round <= repetitions; ++round) {
         const nativeSeconds = timedRunner(runner, folder, ['--utf8', '-r']);
-        const pageRun = await pageBatch(browser, siteUrl, folder, false);
+        const pageRun = await pageBatch(browser, dropped ? httpUrl : siteUrl, folder, false, dropped);
         if (!pageRun.status.includes(`${count} converted`)) {
           throw new Error(`${name}: the page did not convert every record: ${pageRun.status}`);
         }
@@ -168,19 +189,26 @@ async function main() {
         if (round > 0) {
           native.push(nativeSeconds);
           page.push(pageRun.seconds);
+          fromPick.push(pageRun.fromPick);
           longestTask = Math.max(longestTask, pageRun.longestTask);
           longestWait = Math.max(longestWait, pageRun.longestWait);
           pickTask = Math.max(pickTask, pageRun.pickTask);
           handler = Math.max(handler, pageRun.handler);
         }
       }
-      figure(name, `${count} x 3 KB, pick to zip: page ${ms(median(page))}, ugf2sgf-cli ${ms(median(native))}`,
+      const event = dropped ? 'drop' : 'change';
+      figure(name, `${count} x 3 KB, ${event} event to zip: page ${ms(median(page))}, ugf2sgf-cli ${ms(median(native))}`,
         median(page) / median(native), 10);
+      if (!dropped) {
+        figure(`${name}: pick`, `from the start of Chromium's listing of the files: page ${ms(median(fromPick))}`,
+          median(fromPick) / median(native), 10);
+        console.log(`${''.padEnd(17)} (Chromium's task that lists the picked files took up to ${pickTask.toFixed(0)} ms,` +
+          ` the page's change handler within it up to ${handler.toFixed(0)} ms)`);
+      }
       figure(`${name}: tasks`, `the page's longest main-thread task during the batch`, longestTask, 100, ' ms');
-      console.log(`${''.padEnd(17)} (the pick: Chromium's task that lists the files took up to ${pickTask.toFixed(0)} ms,` +
-        ` the page's change handler within it up to ${handler.toFixed(0)} ms)`);
       figure(`${name}: progress`, `the longest wait for the progress to move`, longestWait, 1000, ' ms');
     }
+    server.close();
 
     const large = await pageBatch(browser, siteUrl, path.join(work, 'large'), true);
     if (!large.status.includes('1 converted')) {
@@ -220,6 +248,7 @@ async function main() {
     missed ||= !hugeConverted;
     console.log(`${'256 MiB'.padEnd(17)} ${`a record of 256 MiB converts: ${huge.status} ${mib(huge.memory)} above the idle page`.padEnd(74)}` +
       `  ${hugeConverted ? 'PASS' : 'MISS'}`);
+    console.log(`(load average at the end ${load()})`);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });

@@ -11,7 +11,7 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { nativeRun, sourceFolder } = require('./records.js');
-const { launchChromium, serve, openPage, drop, batchDone, rowsOf, downloadZip, downloadLink } = require('./page_support.js');
+const { launchChromium, serve, openPage, drop, batchDone, unfold, rowsOf, downloadZip, downloadLink } = require('./page_support.js');
 
 const examples = path.join(sourceFolder, 'examples');
 const example = (name) => fs.readFileSync(path.join(examples, name));
@@ -130,10 +130,22 @@ async function main() {
     // A pick and a second drop made while a dropped folder is read and converted are refused, and
     // every row and the zip are the dropped folder's alone.
     await check('one batch at a time', async () => {
-      const context = await openPage(browser, httpUrl, fs.mkdtempSync(path.join(work, 'one-batch-')));
+      // The worker's answers reach the page only once the other choices were made, so that they
+      // meet the first batch unfinished however fast the page is.
+      const context = await openPage(browser, httpUrl, fs.mkdtempSync(path.join(work, 'one-batch-')), () => {
+        const released = new Promise((resolve) => {
+          window.releaseAnswers = resolve;
+        });
+        window.Worker = class extends window.Worker {
+          set onmessage(handler) {
+            super.onmessage = (event) => released.then(() => handler(event));
+          }
+        };
+      });
       await drop(context, [path.join(tree.records, 'many')]);
       await (await context.page.$('#records')).uploadFile(path.join(tree.records, 'loose', 'a.ugf'));
       await drop(context, [path.join(tree.records, 'loose')]);
+      await context.page.evaluate(() => window.releaseAnswers());
       await batchDone(context.page);
       const rows = await rowsOf(context.page);
       const expected = [...Array(manyRecords).keys()].map((n) => `many/game-${String(n).padStart(3, '0')}.ugf`);
@@ -203,7 +215,7 @@ async function main() {
       const context = await openPage(browser, fileUrl, fs.mkdtempSync(path.join(work, 'bidi-')));
       await (await context.page.$('#records')).uploadFile(path.join(tree.records, 'bidi', overrideName));
       await batchDone(context.page);
-      await context.page.click('#converted summary');
+      await unfold(context.page);
       const boxes = await context.page.$eval('#converted-list > li', (item) => Object.fromEntries(['.path', '.outcome', 'a']
         .map((selector) => [selector, item.querySelector(selector).getBoundingClientRect().toJSON()])));
       assert.ok(boxes['.outcome'].left >= boxes['.path'].right, `the outcome runs into the name: ${JSON.stringify(boxes)}`);

@@ -8,7 +8,7 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { sourceFolder } = require('./records.js');
-const { launchChromium, batchDone } = require('./page_support.js');
+const { launchChromium, batchDone, unfold } = require('./page_support.js');
 
 async function main() {
   const [site, out] = process.argv.slice(2);
@@ -32,7 +32,7 @@ async function main() {
         await page.goto(pathToFileURL(path.resolve(site, 'index.html')).href);
         await (await page.$('#folder')).uploadFile(games);
         await batchDone(page);
-        await page.click('#converted summary');
+        await unfold(page);
         await page.click('#converted-list > li button.show-game');
         await page.waitForSelector('figure.game svg');
         const file = path.join(out, `web-page-${width}-${language}.png`);

@@ -35,16 +35,42 @@ function serve(site) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-const batchDone = (page) => page.waitForFunction(() => document.body.getAttribute('aria-busy') === 'false'
-  && document.getElementById('status').textContent !== '', { timeout: 60000 });
+// The end of a batch that started after the last one waited for: its summary is a text node of
+// its own, as the page sets the status's text anew, while the browser may still be listing a
+// picked folder when the wait starts.
+const batchDone = (page) => page.waitForFunction(() => {
+  const summary = document.getElementById('status').firstChild;
+  if (document.body.getAttribute('aria-busy') !== 'false' || summary === null || summary.textContent === ''
+    || summary === window.summaryWaitedFor) {
+    return false;
+  }
+  window.summaryWaitedFor = summary;
+  return true;
+}, { timeout: 60000 });
 
-const rowsOf = (page) => page.$$eval('li[data-outcome]', (items) => items.map((item) => ({
-  outcome: item.dataset.outcome,
-  path: item.querySelector('.path').textContent,
-  message: item.querySelector('.outcome').textContent,
-  notes: [...item.querySelectorAll('.note')].map((note) => note.textContent),
-  inZip: ![...item.querySelectorAll('.note')].some((note) => note.textContent.startsWith('not in the zip')),
-})));
+// Opens the converted records' list, if there are any, and waits for the rows of all of them
+// (those that held no game are listed with the failures), which the page makes only once the list
+// is open.
+async function unfold(page) {
+  await page.$eval('#converted', (details) => {
+    details.open = !details.hidden;
+  });
+  await page.waitForFunction(() => document.getElementById('converted').hidden
+    || document.querySelectorAll('li[data-outcome=converted]').length === Number(/\d+/.exec(document.getElementById('converted-count').textContent)[0]),
+  { timeout: 60000 });
+}
+
+// Every row of the batch shown, the converted ones' list opened first.
+async function rowsOf(page) {
+  await unfold(page);
+  return page.$$eval('li[data-outcome]', (items) => items.map((item) => ({
+    outcome: item.dataset.outcome,
+    path: item.querySelector('.path').textContent,
+    message: item.querySelector('.outcome').textContent,
+    notes: [...item.querySelectorAll('.note')].map((note) => note.textContent),
+    inZip: ![...item.querySelectorAll('.note')].some((note) => note.textContent.startsWith('not in the zip')),
+  })));
+}
 
 async function waitForFile(file) {
   for (let waited = 0; waited < 200 && !fs.existsSync(file); ++waited) {
@@ -81,6 +107,7 @@ async function unzipWhenWhole(file) {
 async function downloadLink({ page, downloads }, recordPath, outputName) {
   const file = path.join(downloads, outputName);
   fs.rmSync(file, { force: true });
+  await unfold(page);
   await page.evaluate((wanted) => [...document.querySelectorAll('li[data-outcome]')]
     .find((item) => item.querySelector('.path').textContent === wanted).querySelector('a').click(), recordPath);
   return waitForFile(file);
@@ -108,4 +135,4 @@ async function drop({ session }, paths) {
 }
 
 
-module.exports = { launchChromium, serve, openPage, drop, batchDone, rowsOf, downloadZip, downloadLink, unzipWhenWhole, fflate };
+module.exports = { launchChromium, serve, openPage, drop, batchDone, unfold, rowsOf, downloadZip, downloadLink, unzipWhenWhole, fflate };

@@ -9,7 +9,7 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { makeRecordTree, nativeRun, sourceFolder } = require('./records.js');
-const { unzipWhenWhole } = require('./page_support.js');
+const { unfold, unzipWhenWhole } = require('./page_support.js');
 
 const webPackages = path.join(sourceFolder, 'src', 'web', 'node_modules');
 const puppeteer = require(path.join(webPackages, 'puppeteer-core'));
@@ -55,6 +55,7 @@ async function pickAndDownload(browser, siteUrl, picks, utf8, downloads) {
   await input.uploadFile(...picks.paths);
   await page.waitForFunction(() => !document.getElementById('download').disabled && document.body.getAttribute('aria-busy') === 'false',
     { timeout: 60000 });
+  await unfold(page);
   const rows = await page.$$eval('li[data-outcome]', (items) => items.map((item) => ({
     outcome: item.dataset.outcome,
     path: item.querySelector('.path').textContent,

@@ -11,7 +11,7 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { makeRecordTree, nativeRun } = require('./records.js');
-const { launchChromium, serve, openPage, batchDone, rowsOf, downloadZip, downloadLink } = require('./page_support.js');
+const { launchChromium, serve, openPage, batchDone, unfold, rowsOf, downloadZip, downloadLink } = require('./page_support.js');
 
 // The stones left by the moves of one of the runner's SGF files, replayed here: a stone placed
 // (over any stone there), the other colour's strings with no liberty taken, then its own.
@@ -90,15 +90,16 @@ async function main() {
       })),
       folded: !document.getElementById('converted').open,
       count: document.getElementById('converted-count').textContent,
-      links: [...document.querySelectorAll('#converted-list > li a')].map((link) => ({ text: link.textContent, title: link.title })),
     }));
+    await unfold(page);
+    const links = await page.$$eval('#converted-list > li a', (found) => found.map((link) => ({ text: link.textContent, title: link.title })));
     assert.ok(shown.problems.length > 0, 'no failures listed');
     assert.ok(shown.problems.every(({ outcome, noGame }) => outcome !== 'converted' || noGame), JSON.stringify(shown.problems));
     assert.ok(shown.folded, 'the converted records are not folded');
-    const linksShown = shown.links.length + await page.$$eval('#results > li a', (links) => links.length);
+    const linksShown = links.length + await page.$$eval('#results > li a', (links) => links.length);
     assert.equal(shown.count, `${utf8.outputs.size} converted`);
     assert.equal(linksShown, utf8.outputs.size);
-    for (const { text, title } of shown.links) {
+    for (const { text, title } of links) {
       assert.equal(text, path.posix.basename(title), 'a link does not name its output');
       assert.match(text, /\.sgf$/);
     }
@@ -200,7 +201,7 @@ async function main() {
     const boardPage = await openPage(browser, fileUrl, work);
     await (await boardPage.page.$('#folder')).uploadFile(examples.records);
     await batchDone(boardPage.page);
-    await boardPage.page.click('#converted summary');
+    await unfold(boardPage.page);
     const games = await boardPage.page.$$('#converted-list > li');
     assert.equal(games.length, exampleRun.outputs.size);
     for (const game of games) {
