@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "batch/file_table.h"
+#include "platform/folder.h"
 #include "platform/translation.h"
 
 namespace ugf2sgf {
@@ -54,12 +55,6 @@ WindowCall wrongCall(std::string problem)
     call.action = WindowCall::Action::wrongCall;
     call.problem = std::move(problem);
     return call;
-}
-
-bool isFolder(const std::string& path)
-{
-    std::error_code error;
-    return fs::is_directory(pathOf(path), error);
 }
 
 // The record a path names, or nothing when it names none.
@@ -110,7 +105,9 @@ std::variant<WindowInputs, std::string> inputsOf(const std::vector<std::string>&
     // Each record by its whole path, so that one given twice, by whatever path, is taken once.
     std::set<std::string> recordsTaken;
     for (const std::string& path : paths) {
-        if (isFolder(path)) {
+        // A folder as the runner takes one, what the platform opens as such; an empty path, which
+        // the platform takes for the working folder, names none here.
+        if (!path.empty() && platform::Folder(path).opened()) {
             if (paths.size() > 1) {
                 return platform::withValues(
                     platform::translated("a folder is given alone, without other folders or records: {path}"),

@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "conversion/byte_text.h"
-
 namespace ugf2sgf {
 
 // A record text that holds neither a "[Header]" nor a "[Data]" section is no game record (an
@@ -11,8 +9,8 @@ namespace ugf2sgf {
 // programs say that no game was found in it.
 inline bool holdsNoGame(std::string_view recordText)
 {
-    return findBytes(recordText, "[Header]") == std::string_view::npos
-        && findBytes(recordText, "[Data]") == std::string_view::npos;
+    return recordText.find("[Header]") == std::string_view::npos
+        && recordText.find("[Data]") == std::string_view::npos;
 }
 
 }  // namespace ugf2sgf

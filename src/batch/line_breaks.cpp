@@ -29,7 +29,8 @@ constexpr std::size_t blockSize = 64;
 // no zero byte and no lone line break: every CR in it has an LF right after it and every LF a CR
 // right before it. It looks at the byte after the block too, so at + blockSize must be inside the
 // bytes. Without a branch on the bytes the compiler can test many of them at once, which the
-// unit-by-unit walk cannot.
+// unit-by-unit walk cannot: walked unit by unit, scripts/bench.sh's 100 MB records come to the
+// edge of their target, 4 x cp.
 bool isPlainCrLfBlock(std::string_view bytes, std::size_t at)
 {
     const auto* block = reinterpret_cast<const unsigned char*>(bytes.data() + at);
@@ -163,24 +164,25 @@ void makeLoneBreaksCrLf(char* text, std::size_t textSize, std::size_t firstLoneB
     }
 }
 
+// The text's size once every line break is CR LF, or nothing when that is longer than sizeLimit.
+std::optional<std::size_t> finalSizeOf(std::string_view text, std::size_t firstLoneBreak, std::size_t sizeLimit)
+{
+    if (text.size() > sizeLimit) {
+        return std::nullopt;
+    }
+    const std::size_t finalSize = text.size() + loneBreaksFrom(text, firstLoneBreak);
+    return finalSize <= sizeLimit ? std::optional(finalSize) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::size_t> makeRecordTextInPlace(std::span<char> room, std::size_t fileSize, std::size_t sizeLimit)
 {
-    const std::string_view fileBytes(room.data(), fileSize);
-    const TextShape shape = shapeOf(fileBytes);
-    const std::string_view text = fileBytes.substr(0, shape.textEnd);
-    if (text.size() > sizeLimit) {
-        return std::nullopt;
+    const TextShape shape = shapeOf(std::string_view(room.data(), fileSize));
+    const auto finalSize = finalSizeOf(std::string_view(room.data(), shape.textEnd), shape.firstLoneBreak, sizeLimit);
+    if (finalSize) {
+        makeLoneBreaksCrLf(room.data(), shape.textEnd, shape.firstLoneBreak, *finalSize);
     }
-    if (shape.firstLoneBreak == text.size()) {
-        return text.size();
-    }
-    const std::size_t finalSize = text.size() + loneBreaksFrom(text, shape.firstLoneBreak);
-    if (finalSize > sizeLimit) {
-        return std::nullopt;
-    }
-    makeLoneBreaksCrLf(room.data(), text.size(), shape.firstLoneBreak, finalSize);
     return finalSize;
 }
 
@@ -188,21 +190,15 @@ std::optional<std::string_view> recordTextOf(std::string_view fileBytes, std::st
 {
     const TextShape shape = shapeOf(fileBytes);
     const std::string_view text = fileBytes.substr(0, shape.textEnd);
-    if (text.size() > sizeLimit) {
-        return std::nullopt;
-    }
-    if (shape.firstLoneBreak == text.size()) {
-        return text;
-    }
-    const std::size_t finalSize = text.size() + loneBreaksFrom(text, shape.firstLoneBreak);
-    if (finalSize > sizeLimit) {
-        return std::nullopt;
+    const auto finalSize = finalSizeOf(text, shape.firstLoneBreak, sizeLimit);
+    if (!finalSize || *finalSize == text.size()) {
+        return finalSize ? std::optional(text) : std::nullopt;
     }
     normalised.clear();
-    normalised.reserve(finalSize);
+    normalised.reserve(*finalSize);  // one allocation, however large the text
     normalised.append(text);
-    normalised.resize(finalSize);
-    makeLoneBreaksCrLf(normalised.data(), text.size(), shape.firstLoneBreak, finalSize);
+    normalised.resize(*finalSize);
+    makeLoneBreaksCrLf(normalised.data(), text.size(), shape.firstLoneBreak, *finalSize);
     return std::string_view(normalised);
 }
 

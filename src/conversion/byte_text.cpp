@@ -2,17 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 
 namespace ugf2sgf {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
-
-// A byte search for a pattern's first byte is kept while its false starts stay fewer than this
-// many, and one for so many bytes passed.
-constexpr std::size_t crowdedStarts = 16;
-constexpr std::size_t bytesPerFalseStart = 16;
 
 // The bytes that some key has right before its "=". A key that is a bare "=", or keys with more
 // such bytes than are kept here, make every "=" a possible key end.
@@ -50,7 +44,8 @@ public:
     // Whether the stretch of blockSize bytes at `at` holds an "=" that may end a key; the byte
     // before it, which must be in the text, is looked at too. Without a branch on the bytes the
     // compiler can test many of them at once, which a byte-by-byte walk cannot: this is what keeps
-    // a text crowded with "="s as fast as any other.
+    // a text crowded with "="s as fast as any other (scripts/bench.sh's "=" record misses its
+    // target, 4 x cp, an "=" at a time).
     static constexpr std::size_t blockSize = 64;
     bool mayEndInBlock(std::string_view text, std::size_t at) const
     {
@@ -104,29 +99,6 @@ std::size_t nextKeyEnd(std::string_view text, const KeyEnds& keyEnds, std::size_
 }
 
 }  // namespace
-
-std::size_t findBytes(std::string_view text, std::string_view pattern, std::size_t from)
-{
-    if (pattern.empty() || from >= text.size()) {
-        return npos;
-    }
-    // Most texts hold the pattern's first byte rarely, and a byte search goes from one of them to
-    // the next far faster than any other search. Where they crowd, Horspool's search takes over:
-    // it looks at each byte of the text at most once per byte of the pattern, so for the short
-    // patterns of a record it stays linear in the text, however repetitive.
-    std::size_t falseStarts = 0;
-    for (std::size_t at = text.find(pattern.front(), from); at != npos; at = text.find(pattern.front(), at + 1)) {
-        if (text.substr(at, pattern.size()) == pattern) {
-            return at;
-        }
-        if (++falseStarts > crowdedStarts + (at - from) / bytesPerFalseStart) {
-            const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end());
-            const auto hit = std::search(text.begin() + static_cast<std::ptrdiff_t>(at + 1), text.end(), searcher);
-            return hit == text.end() ? npos : static_cast<std::size_t>(hit - text.begin());
-        }
-    }
-    return npos;
-}
 
 std::size_t findLineBreak(std::string_view text, std::size_t from)
 {

@@ -8,10 +8,6 @@
 // Byte-wise text rules shared by every conversion step: records are plain bytes, matched exactly.
 namespace ugf2sgf {
 
-// Offset of the first occurrence of pattern in text at or after from, or npos.
-// An empty pattern never matches, so a search can never stall on one.
-std::size_t findBytes(std::string_view text, std::string_view pattern, std::size_t from = 0);
-
 // Offset of the first CR LF in text at or after from, or npos.
 std::size_t findLineBreak(std::string_view text, std::size_t from);
 

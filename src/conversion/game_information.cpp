@@ -184,7 +184,7 @@ void appendResult(const KeyedRecord& record, SgfOutput& output)
     line.append(winner->front() == 'B' ? "B+" : "W+");
     // T and C mark a win without a count, which SGF writes as R. A win with no score given at
     // all is the winner alone, as SGF writes it.
-    if (findBytes(*winner, ",T") != npos || findBytes(*winner, ",C") != npos) {
+    if (winner->find(",T") != npos || winner->find(",C") != npos) {
         line.append("R");
     } else {
         line.append(withoutTrailingZero(winner->substr(comma + 1)));

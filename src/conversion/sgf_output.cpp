@@ -27,13 +27,6 @@ void SgfOutput::appendAcrossPieces(std::string_view bytes)
     }
 }
 
-void SgfOutput::appendPackedAcrossPieces(std::uint64_t bytes, std::size_t count)
-{
-    for (std::size_t n = 0; n < count; ++n) {
-        append(static_cast<char>(bytes >> (8 * n)));
-    }
-}
-
 void SgfOutput::passPiece()
 {
     sink_.write(std::string_view(buffer_.get(), static_cast<std::size_t>(next_ - buffer_.get())));

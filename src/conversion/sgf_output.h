@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -58,20 +57,6 @@ public:
         }
     }
 
-    // Up to eight bytes held in a number, the first byte lowest, stored straight from it: a copy
-    // of a small array just built would write it to memory and read it back first.
-    void appendPacked(std::uint64_t bytes, std::size_t count)
-    {
-        if (count > static_cast<std::size_t>(end_ - next_)) {
-            appendPackedAcrossPieces(bytes, count);
-            return;
-        }
-        for (std::size_t n = 0; n < count; ++n) {
-            next_[n] = static_cast<char>(bytes >> (8 * n));
-        }
-        next_ += count;
-    }
-
     void append(char byte)
     {
         if (next_ == end_) {
@@ -85,7 +70,6 @@ public:
 
 private:
     void appendAcrossPieces(std::string_view bytes);
-    void appendPackedAcrossPieces(std::uint64_t bytes, std::size_t count);
     void passPiece();
 
     SgfSink& sink_;

@@ -72,7 +72,4 @@ private:
     std::error_code error_;
 };
 
-// True when path names a folder, following symbolic links.
-bool folderExists(const std::string& path);
-
 }  // namespace ugf2sgf::platform

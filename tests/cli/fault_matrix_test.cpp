@@ -1116,12 +1116,6 @@ bool isFileOf(pid_t child, std::uint64_t fd, const fs::path& outputFolder)
     return length > 0 && std::string_view(file.data(), static_cast<std::size_t>(length)).starts_with(outputFolder.string() + "/");
 }
 
-bool hasEnded(pid_t child)
-{
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
-}
-
 // The system calls of a save that a kill is placed at: a write into the output, or a call that
 // names a file (a link or a rename; the program makes no other).
 enum class SaveCall { writeToOutput, naming };
@@ -1277,73 +1271,129 @@ void layOutSignalTree()
 
 struct TreeSignal {
     int signal;
-    std::uint32_t seed;  // of the moment the signal comes
+    int renamesBefore;  // the signal comes at the entry of the rename after so many have returned
 };
 
 void PrintTo(const TreeSignal& ending, std::ostream* stream)
 {
-    *stream << sigabbrev_np(ending.signal) << " at a moment drawn from " << ending.seed;
+    *stream << sigabbrev_np(ending.signal) << " after " << ending.renamesBefore << " renames";
+}
+
+bool isRename(std::uint64_t number)
+{
+    return number == SYS_renameat || number == SYS_renameat2;
+}
+
+// Follows every thread of the program from its exec, one system call at a time, until so many
+// renames have returned. At the entry of the next one, its thread holding a hidden name not yet
+// renamed, the signal is sent to the process; that thread is held there until the program's
+// watcher has taken the signal, so that the run cannot end first, and then every thread goes on
+// untraced. False when the program ended before. Its end is left for waitForProgram to take.
+bool signalAtRename(pid_t child, const TreeSignal& ending)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        return false;
+    }
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE | PTRACE_O_EXITKILL);
+    // A stopped thread goes on with the signal that stopped it, unless that signal is ptrace's own:
+    // a system call, a new thread, a new thread's first stop.
+    const auto signalToPass = [](int stopStatus) {
+        const int stop = WSTOPSIG(stopStatus);
+        return stop == (SIGTRAP | 0x80) || stop == SIGTRAP || stop == SIGSTOP ? 0 : stop;
+    };
+    int renames = 0;
+    std::optional<pid_t> held;  // the thread stopped at its rename, once the signal is sent
+    bool released = false;
+    std::map<pid_t, std::uint64_t> callOf;  // each thread's system call under way
+    ::ptrace(PTRACE_SYSCALL, child, nullptr, nullptr);
+    for (;;) {
+        // The program's end is only looked at here, not taken.
+        siginfo_t next{};
+        if (::waitid(P_ALL, 0, &next, WEXITED | WSTOPPED | __WALL | WNOWAIT) != 0) {
+            return false;
+        }
+        if (next.si_pid == child && next.si_code != CLD_TRAPPED && next.si_code != CLD_STOPPED) {
+            return held.has_value();
+        }
+        const pid_t thread = ::waitpid(next.si_pid, &status, __WALL);
+        if (thread < 0 || !WIFSTOPPED(status)) {
+            continue;  // a thread that ended
+        }
+        if (released) {
+            ::ptrace(PTRACE_DETACH, thread, nullptr, signalToPass(status));
+            continue;
+        }
+        __ptrace_syscall_info call{};
+        if (WSTOPSIG(status) == (SIGTRAP | 0x80) && ::ptrace(PTRACE_GET_SYSCALL_INFO, thread, sizeof call, &call) > 0) {
+            if (call.op == PTRACE_SYSCALL_INFO_ENTRY) {
+                callOf[thread] = call.entry.nr;
+                if (!held && isRename(call.entry.nr) && renames >= ending.renamesBefore) {
+                    ::kill(child, ending.signal);
+                    held = thread;
+                    continue;
+                }
+            } else if (call.op == PTRACE_SYSCALL_INFO_EXIT && isRename(callOf[thread]) && call.exit.rval == 0) {
+                ++renames;
+            } else if (call.op == PTRACE_SYSCALL_INFO_EXIT && held && callOf[thread] == SYS_rt_sigtimedwait
+                       && call.exit.rval == ending.signal) {
+                // The watcher has the signal: from here on the program goes its own way.
+                released = true;
+                ::ptrace(PTRACE_DETACH, *held, nullptr, 0);
+                ::ptrace(PTRACE_DETACH, thread, nullptr, 0);
+                continue;
+            }
+        }
+        ::ptrace(PTRACE_SYSCALL, thread, nullptr, signalToPass(status));
+    }
 }
 
 class TreeRunEndedBySignal : public ::testing::TestWithParam<TreeSignal> {};
 
-// SIGINT, SIGTERM or SIGHUP at a random moment of a -r -j 16 run, once its saves are under way:
-// the run ends by the signal, every output is the old one or the new one whole, and no hidden
+// SIGINT, SIGTERM or SIGHUP in a -r -j 16 run, at a rename of a save while other saves are under
+// way: the run ends by the signal, every output is the old one or the new one whole, and no hidden
 // file of a save is left, whichever thread the signal came to.
 TEST_P(TreeRunEndedBySignal, LeavesNoHiddenFileAndOnlyWholeOutputs)
 {
     const TreeSignal ending = GetParam();
-    std::mt19937 random(ending.seed);
-    // A run that ends before its signal, on a fast machine, is run again, the signal sooner.
-    int latestMicroseconds = 20000;
-    for (int attempt = 0; attempt < 10; ++attempt, latestMicroseconds /= 2) {
-        testing::TemporaryFolder folder;
-        layOutSignalTree();
-        const auto before = snapshotOf(folder.path());
-        const std::string firstOutput = signalTreeFolder(0) + "/SGF/r000.sgf";
+    testing::TemporaryFolder folder;
+    layOutSignalTree();
+    const auto before = snapshotOf(folder.path());
 
-        StartedProgram started = startProgram({.arguments = {"-r", "-j", "16"}});
-        // The saves are under way once the first output is new.
-        while (readFile(firstOutput) == oldOutputOf(0) && !hasEnded(started.child)) {
-        }
-        ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, latestMicroseconds)(random)));
-        ::kill(started.child, ending.signal);
-        const ChildRun run = waitForProgram(started);
-        ASSERT_FALSE(run.timedOut);
-        if (run.exitCode == 0) {
-            continue;
-        }
-        EXPECT_EQ(run.exitCode, 128 + ending.signal);
+    StartedProgram started = startProgram({.arguments = {"-r", "-j", "16"}, .traced = true});
+    const bool signalled = signalAtRename(started.child, ending);
+    const ChildRun run = waitForProgram(started);
+    ASSERT_TRUE(signalled) << "the program ended before the moment: " << run.out << run.err;
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 128 + ending.signal);
 
-        const auto after = snapshotOf(folder.path());
-        for (const auto& [path, state] : after) {
-            EXPECT_TRUE(before.contains(path)) << path << " was left behind";
-        }
-        int replaced = 0;
-        for (const auto& [path, state] : before) {
-            const auto found = after.find(path);
-            if (found == after.end()) {
-                ADD_FAILURE() << path << " is gone";
-            } else if (path.ends_with(".sgf") && !(found->second == state)) {
-                const int record = std::stoi(path.substr(path.size() - 7, 3));
-                EXPECT_EQ(found->second.content, convertRecord(signalTreeRecord(record))) << path << " is not whole";
-                ++replaced;
-            } else {
-                EXPECT_TRUE(found->second == state) << path << " was changed";
-            }
-        }
-        EXPECT_GT(replaced, 0);
-        return;
+    const auto after = snapshotOf(folder.path());
+    for (const auto& [path, state] : after) {
+        EXPECT_TRUE(before.contains(path)) << path << " was left behind";
     }
-    FAIL() << "every run ended before its signal";
+    int replaced = 0;
+    for (const auto& [path, state] : before) {
+        const auto found = after.find(path);
+        if (found == after.end()) {
+            ADD_FAILURE() << path << " is gone";
+        } else if (path.ends_with(".sgf") && !(found->second == state)) {
+            const int record = std::stoi(path.substr(path.size() - 7, 3));
+            EXPECT_EQ(found->second.content, convertRecord(signalTreeRecord(record))) << path << " is not whole";
+            ++replaced;
+        } else {
+            EXPECT_TRUE(found->second == state) << path << " was changed";
+        }
+    }
+    EXPECT_GE(replaced, ending.renamesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TreeRunEndedBySignal,
-                         ::testing::Values(TreeSignal{SIGTERM, 1}, TreeSignal{SIGINT, 2}, TreeSignal{SIGHUP, 3},
-                                           TreeSignal{SIGTERM, 4}, TreeSignal{SIGINT, 5}, TreeSignal{SIGHUP, 6},
-                                           TreeSignal{SIGTERM, 7}, TreeSignal{SIGTERM, 8}),
+                         ::testing::Values(TreeSignal{SIGTERM, 1}, TreeSignal{SIGINT, 1}, TreeSignal{SIGHUP, 1},
+                                           TreeSignal{SIGTERM, 120}, TreeSignal{SIGINT, 480}, TreeSignal{SIGHUP, 700},
+                                           TreeSignal{SIGTERM, 900}, TreeSignal{SIGINT, 959}),
                          [](const ::testing::TestParamInfo<TreeSignal>& info) {
-                             return std::string(sigabbrev_np(info.param.signal)) + "AtMomentOf" + std::to_string(info.param.seed);
+                             return std::string(sigabbrev_np(info.param.signal)) + "After" + std::to_string(info.param.renamesBefore)
+                                 + "Renames";
                          });
 
 // ---- A tree deeper than a path can name ---------------------------------------------------------

@@ -15,53 +15,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-TEST(FindBytes, FindsTheFirstOccurrenceByteExactly)
-{
-    struct Case {
-        std::string_view text, pattern;
-        std::size_t from, expected;
-    };
-    constexpr auto npos = std::string_view::npos;
-    const Case cases[] = {
-        {"abcabc", "bc", 0, 1},
-        {"abcabc", "bc", 2, 4},
-        {"abcabc", "BC", 0, npos},   // case-sensitive
-        {"abc", "", 0, npos},        // an empty pattern never matches
-        {"", "a", 0, npos},
-        {"ab", "abc", 0, npos},      // longer than the text
-        {"abc", "c", 3, npos},       // starting past the end
-        {"\x83[Data]"sv, "[Data]", 0, 1},  // a match may begin on a double-byte character's second byte
-        {"a\0b"sv, "\0b"sv, 0, 1},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(findBytes(c.text, c.pattern, c.from), c.expected) << c.text << " / " << c.pattern;
-    }
-}
-
-// A search that passes over many near matches, its first byte everywhere, must still find the first
-// occurrence: as plain a search as string_view's own is the reference.
-TEST(FindBytes, FindsTheFirstOccurrenceAmongManyNearMatches)
-{
-    constexpr std::array<std::string_view, 7> pieces = {"[", "[D", "[Data]", "[Data]\r", "\r\n", "x", "[Data]\r\n"};
-    std::mt19937 random(20261213);
-    for (int round = 0; round < 500; ++round) {
-        std::string text;
-        const int length = std::uniform_int_distribution<int>(0, 3000)(random);
-        const bool withMatch = round % 2 == 0;
-        while (static_cast<int>(text.size()) < length) {
-            text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - (withMatch ? 1 : 2))(random)];
-        }
-        for (const std::string_view pattern : {"[Data]\r\n"sv, "[["sv, "[D[D"sv}) {
-            for (const std::size_t from : {std::size_t{0}, text.size() / 3, text.size() / 2}) {
-                EXPECT_EQ(findBytes(text, pattern, from), std::string_view(text).find(pattern, from))
-                    << "round " << round << ", pattern " << ::testing::PrintToString(pattern) << " from " << from;
-            }
-        }
-    }
-    const std::string crowded = std::string(100'000, '[') + "[Data]\r\n";
-    EXPECT_EQ(findBytes(crowded, "[Data]\r\n"), 100'000u);
-}
-
 TEST(FindLineBreak, FindsTheFirstCrLfAtOrAfterAnOffset)
 {
     struct Case {
@@ -89,7 +42,7 @@ TEST(FindKeys, FindsEachKeysFirstOccurrenceAsASearchForItAloneWould)
         std::array<std::size_t, keys.size()> keyAt{};
         findKeys(text, keys, keyAt);
         for (std::size_t k = 0; k < keys.size(); ++k) {
-            EXPECT_EQ(keyAt[k], findBytes(text, keys[k])) << keys[k] << " in " << text;
+            EXPECT_EQ(keyAt[k], text.find(keys[k])) << keys[k] << " in " << text;
         }
     };
     for (const std::string_view text : {
@@ -122,7 +75,7 @@ TEST(FindKeys, FindsKeysAmongCrowdedEqualsAtEveryOffset)
         std::vector<std::size_t> keyAt(keys.size());
         findKeys(text, keys, keyAt);
         for (std::size_t k = 0; k < keys.size(); ++k) {
-            EXPECT_EQ(keyAt[k], findBytes(text, keys[k])) << keys[k] << " after " << text.find(keys[k]) << " bytes";
+            EXPECT_EQ(keyAt[k], text.find(keys[k])) << keys[k] << " in a text of " << text.size() << " bytes";
         }
     };
     constexpr std::array<std::string_view, 2> twoKeys = {"Hdcp=", "BMemb1="};

@@ -72,6 +72,7 @@ const std::vector<MoveListCase> moveListCases = {
     {"MarkerLineWithBytesBeforeItsLineBreak", "[Data] \r\nPD,\r\n", ""},
     {"FirstMarkerEndsAnotherLine", "Title=[Data]\r\nPD,\r\n[Data]\r\nQQ,\r\n", ";B[pd]"},
     {"ExactMarkerAfterANearMiss", "[Data]x\r\nAB,\r\n[Data]\r\nPD,\r\n", ";B[pd]"},
+    {"MarkerOnADoubleByteCharactersSecondByte", "\x83[Data]\r\nPD,\r\n", ";B[pd]"},
 
     // What ends the list.
     {"BlankLineAtHead", "[Data]\r\n\r\nPD,\r\n", ""},
@@ -124,8 +125,8 @@ const std::vector<MoveListCase> colourByteCases = {
 INSTANTIATE_TEST_SUITE_P(ColourBytes, MoveListCaseTest, ::testing::ValuesIn(colourByteCases),
                          [](const ::testing::TestParamInfo<MoveListCase>& info) { return info.param.name; });
 
-// Line breaks are found many bytes at a time: wherever a CR LF falls against those blocks, and
-// whatever lone CRs and LFs the rest of a line holds, the list must be the literal one.
+// Wherever a CR LF falls, and whatever lone CRs and LFs the rest of a line holds, the list must be
+// the literal one.
 TEST(MoveListTest, FindsEveryLineBreakWhereverItFalls)
 {
     for (std::size_t shift = 0; shift < 70; ++shift) {

@@ -22,11 +22,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_io_test_switch.h"
 #include "platform/folder.h"
 #include "platform/leftover_saves.h"
 #include "platform/termination.h"
 #include "support/temporary_folder.h"
+#include "without_unnamed_files.h"
 
 namespace ugf2sgf::platform {
 namespace {
@@ -130,8 +130,8 @@ std::string nameOf(const ::testing::TestParamInfo<SaveKind>& info)
 
 class ReplaceFile : public ::testing::TestWithParam<SaveKind> {
 protected:
-    void SetUp() override { actAsWithoutUnnamedFiles(GetParam() == SaveKind::named); }
-    void TearDown() override { actAsWithoutUnnamedFiles(false); }
+    void SetUp() override { testing::actAsWithoutUnnamedFiles(GetParam() == SaveKind::named); }
+    void TearDown() override { testing::actAsWithoutUnnamedFiles(false); }
 
     testing::TemporaryFolder folder_;
 };
@@ -361,7 +361,7 @@ TEST_P(SaveEndedBySignal, LeavesTheOldFileAndNothingElse)
     ASSERT_GE(child, 0);
     if (child == 0) {
         takeOverTerminationSignals();
-        actAsWithoutUnnamedFiles(ended.kind == SaveKind::named);
+        testing::actAsWithoutUnnamedFiles(ended.kind == SaveKind::named);
         SaveTo save("./SGF/game.sgf");
         const bool started = save.file && save.file->write(std::string(1 << 20, 'n'));
         const char said = started ? 's' : 'f';
@@ -452,15 +452,15 @@ TEST(Folders, CreateFolderMakesAFolderThatOpens)
 {
     testing::TemporaryFolder folder;
     const Folder here("");
-    EXPECT_FALSE(folderExists("SGF"));
+    EXPECT_FALSE(fs::is_directory("SGF"));
     EXPECT_FALSE(here.createFolder("SGF"));
-    EXPECT_TRUE(folderExists("SGF"));
+    EXPECT_TRUE(fs::is_directory("SGF"));
     EXPECT_FALSE(here.createFolder("SGF"));  // an existing folder stays as it is
     EXPECT_TRUE(Folder(here, "SGF").opened());
 
     testing::writeFile("plain", "");
     EXPECT_FALSE(here.createFolder("plain"));  // what has the name shows when it is opened
-    EXPECT_FALSE(folderExists("plain"));
+    EXPECT_FALSE(fs::is_directory("plain"));
     EXPECT_FALSE(Folder(here, "plain").opened());
 
     // Inside a folder that is not there, nothing is made, and why is said.
@@ -610,7 +610,7 @@ TEST(LeftoverSaves, RemovesTheHiddenFileOfAKilledProcess)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        actAsWithoutUnnamedFiles(true);
+        testing::actAsWithoutUnnamedFiles(true);
         SaveTo save("game.sgf");
         const bool written = save.file && save.file->write("half");
         ::_exit(written ? 0 : 1);  // no destructor runs, as under SIGKILL
@@ -631,9 +631,9 @@ TEST(LeftoverSaves, LeavesTheFileOfASaveUnderWay)
 {
     testing::TemporaryFolder folder;
     testing::writeFile("game.sgf", "old");
-    actAsWithoutUnnamedFiles(true);
+    testing::actAsWithoutUnnamedFiles(true);
     SaveTo save("game.sgf");
-    actAsWithoutUnnamedFiles(false);
+    testing::actAsWithoutUnnamedFiles(false);
     ASSERT_TRUE(save.file);
     ASSERT_EQ(entriesIn("."), 2u);
     removeLeftoverSaves(Folder(""), [](std::string_view name) { return name == "game.sgf"; });

@@ -19,7 +19,8 @@ constexpr std::uintptr_t hugePageSize = std::uintptr_t{2} * 1024 * 1024;
 
 // Fresh memory costs a page fault for every 4 KiB on its first touch, which on a virtual machine
 // costs more than reading the page; the whole huge pages inside a large file's bytes are asked for
-// as such (a hint: without huge pages at hand they stay ordinary pages).
+// as such (a hint: without huge pages at hand they stay ordinary pages). Without it, the 100 MB
+// record of scripts/bench.sh takes 2.5 times the processor time and misses its target, 4 x cp.
 void preferHugePages(char* bytes, std::size_t size)
 {
     const auto start = (reinterpret_cast<std::uintptr_t>(bytes) + hugePageSize - 1) / hugePageSize * hugePageSize;

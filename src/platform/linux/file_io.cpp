@@ -1,6 +1,5 @@
 #include "platform/file_io.h"
 
-#include "platform/file_io_test_switch.h"
 #include "platform/folder.h"
 #include "platform/linux/file_descriptor.h"
 #include "platform/linux/folder_native.h"
@@ -10,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <utility>
 
@@ -32,14 +30,11 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// Set by the platform's own tests only.
-std::atomic<bool> actingAsWithoutUnnamedFiles{false};
-
 // Unnamed files are linked in through /proc/self/fd; without /proc the hidden named file is used.
 bool unnamedFilesCanBeLinked()
 {
     static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
-    return procMounted && !actingAsWithoutUnnamedFiles.load(std::memory_order_relaxed);
+    return procMounted;
 }
 
 // The errors by which open() says that the file system (or the kernel) has no O_TMPFILE.
@@ -193,17 +188,6 @@ WriteOutcome NewFile::commit()
         return failedWith(WriteOutcome::shortWrite);
     }
     return hidden->renameTo(native.name) ? WriteOutcome::written : failedWith(WriteOutcome::cannotCreate);
-}
-
-void actAsWithoutUnnamedFiles(bool on)
-{
-    actingAsWithoutUnnamedFiles.store(on, std::memory_order_relaxed);
-}
-
-bool folderExists(const std::string& path)
-{
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace ugf2sgf::platform

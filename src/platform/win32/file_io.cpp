@@ -1,6 +1,5 @@
 #include "platform/file_io.h"
 
-#include "platform/file_io_test_switch.h"
 #include "platform/folder.h"
 #include "platform/win32/folder_native.h"
 #include "platform/win32/file_handle.h"
@@ -200,19 +199,6 @@ WriteOutcome NewFile::commit()
         return WriteOutcome::shortWrite;
     }
     return WriteOutcome::written;
-}
-
-// Windows has no unnamed files: every save goes through a named temporary file.
-void actAsWithoutUnnamedFiles(bool) {}
-
-bool folderExists(const std::string& path)
-{
-    const auto widePath = systemPath(path);
-    if (!widePath) {
-        return false;
-    }
-    const DWORD attributes = ::GetFileAttributesW(widePath->c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 }  // namespace ugf2sgf::platform
