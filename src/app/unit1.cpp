@@ -180,6 +180,8 @@ void TForm1::Button1Click(TObject* /*Sender*/)
         }
     }
 
+    // Clicks made on the window until the handler is done are dropped, not taken once it is.
+    const BusySpan busy(*this);
     application().screen().setCursor(crHourGlass);
     Label1->setCaption("Wait a moment...");
     // The batch handles no event until it is done: this paint, at once, is the only one before then.

@@ -7,4 +7,19 @@ void TForm::adopt(std::unique_ptr<TObject> component)
     components_.push_back(std::move(component));
 }
 
+TForm::BusySpan::BusySpan(TForm& form) : form_(form)
+{
+    form_.busyInput_.begin();
+}
+
+TForm::BusySpan::~BusySpan()
+{
+    form_.busyInput_.end(BusyInput::Clock::now());
+}
+
+bool TForm::takesInput(const UserInput& input)
+{
+    return busyInput_.takes(input, BusyInput::Clock::now());
+}
+
 }  // namespace ugf2sgf::toolkit

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/bounds.h"
+#include "toolkit/busy_input.h"
 #include "toolkit/design_scale.h"
 #include "toolkit/font.h"
 #include "toolkit/object.h"
@@ -61,12 +62,30 @@ public:
     // Takes a component made on this form; it lives as long as the form.
     void adopt(std::unique_ptr<TObject> component);
 
+    // Marks the form busy for as long as it lives, around a handler that runs without handling
+    // events: the user's input made meanwhile is dropped, as BusyInput tells.
+    class BusySpan {
+    public:
+        explicit BusySpan(TForm& form);
+        BusySpan(const BusySpan&) = delete;
+        BusySpan& operator=(const BusySpan&) = delete;
+        ~BusySpan();
+
+    private:
+        TForm& form_;
+    };
+
+    // What the back end asks of each click, key or drop on the form or its controls before it is
+    // handled: false when it is to be dropped.
+    bool takesInput(const UserInput& input);
+
     Native& native() const { return *native_; }
 
 private:
     TApplication& application_;
     std::string caption_;
     DesignScale scale_;
+    BusyInput busyInput_;
     std::unique_ptr<Native> native_;
     std::vector<std::unique_ptr<TObject>> components_;
 };

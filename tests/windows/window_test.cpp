@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -163,7 +164,7 @@ protected:
             if (message.message == WM_TIMER && message.wParam == timer) {
                 break;
             }
-            if (!Form1->native().takeKey(message)) {
+            if (!Form1->native().takeMessage(message)) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
@@ -264,6 +265,84 @@ TEST_F(WindowProgram, RecordGoneAfterStartUpShowsTheErrorBoxAndTheNextPressConve
     EXPECT_EQ(lookOf(form), (Look{"UGF ==> SGF OK", "bye - bye", true}));
     EXPECT_EQ(readFile(outputNameFor("b.ugf")), expectedOutput("b.ugf"));
 }
+
+// The user's second act on the button, made while the first click's run goes on.
+enum class SecondAct { DoubleClick, Click, Space };
+
+struct BusyCase {
+    const char* name;
+    SecondAct act;
+};
+
+class WindowBusy : public WindowProgram, public ::testing::WithParamInterface<BusyCase> {
+protected:
+    // Handles messages until the thread message marker is taken; false when the quit came first.
+    static bool handleUntil(UINT marker)
+    {
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (message.hwnd == nullptr && message.message == marker) {
+                return true;
+            }
+            if (!Form1->native().takeMessage(message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        return false;
+    }
+};
+
+// The first click and the second act wait in the queue together, stamped when they were posted:
+// the first click's release starts the run, and the second act reaches the window once it is
+// done. It is dropped: the window stays at "UGF ==> SGF OK" until one more click closes it.
+TEST_P(WindowBusy, InputMadeWhileConvertingIsDroppedThenOneClickCloses)
+{
+    constexpr int records = 300;
+    for (int i = 0; i < records; ++i) {
+        writeFile("game" + std::to_string(i) + ".ugf", sampleRecord("Black"));
+    }
+    TForm1& form = openWindow();
+    HWND button = form.Button1->native().handle();
+    RECT area;
+    GetClientRect(button, &area);
+    const LPARAM middle = MAKELPARAM((area.right - area.left) / 2, (area.bottom - area.top) / 2);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(button, WM_LBUTTONUP, 0, middle);
+    switch (GetParam().act) {
+    case SecondAct::DoubleClick:
+        PostMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, middle);
+        PostMessageW(button, WM_LBUTTONUP, 0, middle);
+        break;
+    case SecondAct::Click:
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+        PostMessageW(button, WM_LBUTTONUP, 0, middle);
+        break;
+    case SecondAct::Space:
+        PostMessageW(button, WM_KEYDOWN, VK_SPACE, 0x00390001);
+        PostMessageW(button, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0390001));
+        break;
+    }
+    constexpr UINT handled = WM_APP + 1;
+    PostThreadMessageW(GetCurrentThreadId(), handled, 0, 0);
+
+    ASSERT_TRUE(handleUntil(handled));
+    MSG quit;
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the window was closed";
+    EXPECT_EQ(lookOf(form), (Look{"UGF ==> SGF OK", "bye - bye", true}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("SGF"), std::filesystem::directory_iterator()),
+              records);
+
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(button, WM_LBUTTONUP, 0, middle);
+    EXPECT_TRUE(loopEndsWithin(5s));
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondActs, WindowBusy,
+                         ::testing::Values(BusyCase{"DoubleClick", SecondAct::DoubleClick},
+                                           BusyCase{"SecondClick", SecondAct::Click},
+                                           BusyCase{"Space", SecondAct::Space}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ClosingKey {
     const char* name;

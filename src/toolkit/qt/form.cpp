@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QInputEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -10,6 +11,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "toolkit/application.h"
 #include "toolkit/qt/look.h"
@@ -38,6 +41,26 @@ bool closesTheWindow(const QKeyEvent& key)
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     return (key.key() == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
            (key.key() == Qt::Key_Q && modifiers == Qt::ControlModifier) || key.matches(QKeySequence::Quit);
+}
+
+// The user's input among Qt's events: clicks, keys, wheel turns and drops; nothing for the rest.
+std::optional<UserInput> userInputOf(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonDblClick:
+        return UserInput{static_cast<std::uint32_t>(static_cast<const QInputEvent&>(event).timestamp()), true};
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        return UserInput{static_cast<std::uint32_t>(static_cast<const QInputEvent&>(event).timestamp()), false};
+    case QEvent::Drop:
+        // A drop comes with no stamp.
+        return UserInput{};
+    default:
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -96,6 +119,17 @@ TForm::Native::Native(TForm& form, const FormProperties& properties) : form_(for
     applyFont(*this, properties.font, QPalette::WindowText, scale);
     ownTextColour_ = fixedColour(properties.font);
     keepReadable(properties.font);
+    // Every event of the form's widgets passes here first; the filter goes with the window.
+    qApp->installEventFilter(this);
+}
+
+bool TForm::Native::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
+        return false;
+    }
+    const std::optional<UserInput> input = userInputOf(*event);
+    return input && !form_.takesInput(*input);
 }
 
 void TForm::Native::addTabStop(int tabOrder, QWidget& control)

@@ -39,6 +39,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // A new application palette reaches a window here, not in changeEvent.
     bool event(QEvent* event) override;
+    // The user's input to the form and its controls, which the form may drop.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TabStop {

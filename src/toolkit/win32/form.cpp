@@ -1,6 +1,8 @@
 #include "toolkit/form.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -47,6 +49,50 @@ void registerFormClass()
     formClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     formClass.lpszClassName = formClassName;
     RegisterClassExW(&formClass);
+}
+
+// The user's input among the messages: clicks in the window and on its frame, keys and wheel
+// turns, stamped with the time the system took them; nothing for the rest.
+std::optional<UserInput> userInputOf(const MSG& message)
+{
+    switch (message.message) {
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDBLCLK:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDBLCLK:
+    case WM_NCXBUTTONDBLCLK:
+        return UserInput{static_cast<std::uint32_t>(message.time), true};
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+    case WM_NCXBUTTONDOWN:
+    case WM_NCXBUTTONUP:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        return UserInput{static_cast<std::uint32_t>(message.time), false};
+    default:
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -178,10 +224,13 @@ void TForm::Native::show()
     }
 }
 
-bool TForm::Native::takeKey(MSG& message)
+bool TForm::Native::takeMessage(MSG& message)
 {
     if (message.hwnd != window_.get() && GetAncestor(message.hwnd, GA_ROOT) != window_.get()) {
         return false;
+    }
+    if (const std::optional<UserInput> input = userInputOf(message); input && !form_.takesInput(*input)) {
+        return true;
     }
     if (message.message == WM_KEYDOWN && message.wParam == 'Q' && GetKeyState(VK_CONTROL) < 0 &&
         GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
