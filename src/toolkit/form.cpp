@@ -1,5 +1,7 @@
 #include "toolkit/form.h"
 
+#include "toolkit/application.h"
+
 namespace ugf2sgf::toolkit {
 
 void TForm::adopt(std::unique_ptr<TObject> component)
@@ -15,6 +17,13 @@ TForm::BusySpan::BusySpan(TForm& form) : form_(form)
 TForm::BusySpan::~BusySpan()
 {
     form_.busyInput_.end(BusyInput::Clock::now());
+}
+
+void TForm::dropFiles(const std::vector<std::string>& paths, const UserInput& input)
+{
+    if (onDropFiles_ && takesInput(input)) {
+        application_.dispatchEvent([&] { onDropFiles_(this, paths); });
+    }
 }
 
 bool TForm::takesInput(const UserInput& input)

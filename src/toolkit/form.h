@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ struct FormProperties {
     // The design font's text height, stored beside PixelsPerInch; scaling goes by the latter.
     int textHeight = 0;
 };
+
+// Handles files and folders dropped on a form from the desktop: their paths, UTF-8, as given.
+using TDropFilesEvent = std::function<void(TObject* sender, const std::vector<std::string>& paths)>;
 
 // A top-level window laid out from its description, belonging to an application that outlives
 // it, and owning the components made on it. Closing the application's main form (its close box,
@@ -75,6 +79,13 @@ public:
         TForm& form_;
     };
 
+    // Files and folders dropped on the form go to handler; without one the form takes no drop.
+    void setOnDropFiles(TDropFilesEvent handler);
+
+    // What the back end calls on a drop: the handler, through the application's dispatchEvent,
+    // unless the form drops the input.
+    void dropFiles(const std::vector<std::string>& paths, const UserInput& input);
+
     // What the back end asks of each click, key or drop on the form or its controls before it is
     // handled: false when it is to be dropped.
     bool takesInput(const UserInput& input);
@@ -86,6 +97,7 @@ private:
     std::string caption_;
     DesignScale scale_;
     BusyInput busyInput_;
+    TDropFilesEvent onDropFiles_;
     std::unique_ptr<Native> native_;
     std::vector<std::unique_ptr<TObject>> components_;
 };

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <filesystem>
@@ -23,6 +24,8 @@
 #include "toolkit/session.h"
 #include "toolkit/win32/native.h"
 #include "toolkit/win32/wide_text.h"
+
+#include <shlobj.h>
 
 namespace ugf2sgf {
 namespace {
@@ -174,6 +177,22 @@ protected:
         return quit;
     }
 
+    // Handles messages until the thread message marker is taken; false when the quit came first.
+    static bool handleUntil(UINT marker)
+    {
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (message.hwnd == nullptr && message.message == marker) {
+                return true;
+            }
+            if (!Form1->native().takeMessage(message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        return false;
+    }
+
     TemporaryFolder folder_;
     std::optional<toolkit::ToolkitSession> session_;
     std::optional<toolkit::TApplication> application_;
@@ -274,24 +293,7 @@ struct BusyCase {
     SecondAct act;
 };
 
-class WindowBusy : public WindowProgram, public ::testing::WithParamInterface<BusyCase> {
-protected:
-    // Handles messages until the thread message marker is taken; false when the quit came first.
-    static bool handleUntil(UINT marker)
-    {
-        MSG message;
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            if (message.hwnd == nullptr && message.message == marker) {
-                return true;
-            }
-            if (!Form1->native().takeMessage(message)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-        }
-        return false;
-    }
-};
+class WindowBusy : public WindowProgram, public ::testing::WithParamInterface<BusyCase> {};
 
 // The first click and the second act wait in the queue together, stamped when they were posted:
 // the first click's release starts the run, and the second act reaches the window once it is
@@ -343,6 +345,88 @@ INSTANTIATE_TEST_SUITE_P(SecondActs, WindowBusy,
                                            BusyCase{"SecondClick", SecondAct::Click},
                                            BusyCase{"Space", SecondAct::Space}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The paths as Explorer drops them: the memory that WM_DROPFILES hands the window, which frees it.
+HGLOBAL dropOf(const std::vector<std::string>& paths)
+{
+    std::wstring names;
+    for (const std::string& path : paths) {
+        names += std::filesystem::absolute(std::filesystem::u8path(path)).wstring();
+        names += L'\0';
+    }
+    names += L'\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(drop + 1));
+    GlobalUnlock(memory);
+    return memory;
+}
+
+void postDrop(HWND window, const std::vector<std::string>& paths)
+{
+    PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths)), 0);
+}
+
+struct DropCase {
+    const char* name;
+    std::vector<std::string> paths;
+    bool busy;           // posted behind a click that converts the working folder
+    std::string label;   // once handled
+    std::string box;     // empty: none
+};
+
+class WindowDrop : public WindowProgram, public ::testing::WithParamInterface<DropCase> {};
+
+// The working folder holds one record (300 when a click converts them first), "dropped" two,
+// "other" one. A drop is taken as the command line takes its paths; one made while the window
+// converts is refused.
+TEST_P(WindowDrop, OpensTheWindowAsTheCommandLineDoes)
+{
+    std::filesystem::create_directories("dropped");
+    std::filesystem::create_directories("other");
+    for (const char* record : {"dropped/d0.ugf", "dropped/d1.ugf", "other/o.ugf"}) {
+        writeFile(record, sampleRecord(record));
+    }
+    for (int i = 0; i < (GetParam().busy ? 300 : 1); ++i) {
+        writeFile("w" + std::to_string(i) + ".ugf", sampleRecord("w"));
+    }
+    TForm1& form = openWindow();
+    HWND button = form.Button1->native().handle();
+    std::optional<ErrorBoxWatch> watch;
+    watch.emplace(form.native().handle());
+    if (GetParam().busy) {
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+        postDrop(form.native().handle(), GetParam().paths);
+        constexpr UINT handled = WM_APP + 1;
+        PostThreadMessageW(GetCurrentThreadId(), handled, 0, 0);
+        ASSERT_TRUE(handleUntil(handled));
+    } else {
+        // Handled at once: a box's own loop would take a marker posted behind the drop.
+        SendMessageW(form.native().handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(GetParam().paths)), 0);
+    }
+    const ErrorBoxSight sight = watch->sight();
+    watch.reset();
+    EXPECT_EQ(windowText(form.Label1->native().handle()), GetParam().label);
+    EXPECT_EQ(sight.timesShown, GetParam().box.empty() ? 0 : 1);
+    if (!GetParam().box.empty()) {
+        EXPECT_EQ(sight.text, GetParam().box + utf8Text(std::filesystem::absolute("dropped").wstring()));
+    }
+    if (!GetParam().busy && GetParam().box.empty()) {
+        press(*form.Button1);
+        EXPECT_EQ(readFile("dropped/SGF/d1.sgf"), expectedOutput("dropped/d1.ugf"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, WindowDrop,
+    ::testing::Values(DropCase{"Folder", {"dropped"}, false, "UGF Count = 2", ""},
+                      DropCase{"TwoFolders", {"dropped", "other"}, false, "UGF Count = 1",
+                               "a folder is given alone, without other folders or records: "},
+                      DropCase{"WhileConverting", {"dropped"}, true, "UGF ==> SGF OK", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ClosingKey {
     const char* name;

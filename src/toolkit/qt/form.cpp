@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QEvent>
 #include <QInputEvent>
 #include <QGuiApplication>
@@ -13,6 +17,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "toolkit/application.h"
 #include "toolkit/qt/look.h"
@@ -43,7 +49,23 @@ bool closesTheWindow(const QKeyEvent& key)
            (key.key() == Qt::Key_Q && modifiers == Qt::ControlModifier) || key.matches(QKeySequence::Quit);
 }
 
-// The user's input among Qt's events: clicks, keys, wheel turns and drops; nothing for the rest.
+// The local files and folders that a drag holds, UTF-8; nothing when it holds anything else.
+std::optional<std::vector<std::string>> localPathsOf(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) {
+            return std::nullopt;
+        }
+        paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
+}
+
+// The user's input among Qt's events: clicks, keys and wheel turns; nothing for the rest.
 std::optional<UserInput> userInputOf(const QEvent& event)
 {
     switch (event.type()) {
@@ -55,9 +77,6 @@ std::optional<UserInput> userInputOf(const QEvent& event)
     case QEvent::KeyRelease:
     case QEvent::Wheel:
         return UserInput{static_cast<std::uint32_t>(static_cast<const QInputEvent&>(event).timestamp()), false};
-    case QEvent::Drop:
-        // A drop comes with no stamp.
-        return UserInput{};
     default:
         return std::nullopt;
     }
@@ -88,6 +107,12 @@ void TForm::setCaption(std::string caption)
     // Qt takes "[*]" in a title as the place of a modified mark and drops it; doubled, it stays.
     QString title = qtText(caption_);
     native_->setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
+
+void TForm::setOnDropFiles(TDropFilesEvent handler)
+{
+    onDropFiles_ = std::move(handler);
+    native_->setAcceptDrops(static_cast<bool>(onDropFiles_));
 }
 
 void TForm::show()
@@ -196,6 +221,22 @@ void TForm::Native::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TForm::Native::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (localPathsOf(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+// A drop comes with no stamp: it is refused while the form is busy.
+void TForm::Native::dropEvent(QDropEvent* event)
+{
+    if (const std::optional<std::vector<std::string>> paths = localPathsOf(event->mimeData())) {
+        event->acceptProposedAction();
+        form_.dropFiles(*paths, UserInput{});
+    }
 }
 
 // The window with its frame is centred. Under an X11 window manager the frame is not known before

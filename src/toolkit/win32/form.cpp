@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "toolkit/application.h"
 #include "toolkit/readable_faces.h"
 #include "toolkit/win32/native.h"
 #include "toolkit/win32/wide_text.h"
+
+#include <shellapi.h>
 
 namespace ugf2sgf::toolkit {
 namespace {
@@ -95,6 +101,20 @@ std::optional<UserInput> userInputOf(const MSG& message)
     }
 }
 
+// The paths of a drop, UTF-8, in its order; the drop's memory is freed.
+std::vector<std::string> pathsOfDrop(HDROP drop)
+{
+    const std::unique_ptr<std::remove_pointer_t<HDROP>, decltype(&DragFinish)> held(drop, &DragFinish);
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(utf8Text(path));
+    }
+    return paths;
+}
+
 }  // namespace
 
 int screenPixelsPerInch()
@@ -137,6 +157,12 @@ void TForm::setCaption(std::string caption)
 {
     caption_ = std::move(caption);
     SetWindowTextW(native_->handle(), wideText(caption_).c_str());
+}
+
+void TForm::setOnDropFiles(TDropFilesEvent handler)
+{
+    onDropFiles_ = std::move(handler);
+    DragAcceptFiles(native_->handle(), onDropFiles_ ? TRUE : FALSE);
 }
 
 void TForm::show()
@@ -295,6 +321,11 @@ LRESULT TForm::Native::handle(HWND window, UINT message, WPARAM wParam, LPARAM l
             return TRUE;
         }
         break;
+    case WM_DROPFILES:
+        // Stamped, as a posted message is, with the time of the drop.
+        form_.dropFiles(pathsOfDrop(reinterpret_cast<HDROP>(wParam)),
+                        UserInput{static_cast<std::uint32_t>(GetMessageTime())});
+        return 0;
     case WM_SYSCOLORCHANGE:
         InvalidateRect(window, nullptr, TRUE);
         break;
