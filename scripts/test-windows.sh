@@ -306,6 +306,38 @@ else
   failures=$((failures + 1))
 fi
 
+# A double-click on the button converts once: the window stays open at "UGF ==> SGF OK", and the
+# next click closes it with exit code 0.
+rm -rf "$work/double-click" && mkdir -p "$work/double-click"
+cp examples/*.ugf "$work/double-click/"
+"$wine_run" "$windows_window" "$(LANG=C.UTF-8 LC_ALL=C.UTF-8 winepath -w "$work/double-click" 2>/dev/null)" >/dev/null 2>&1 &
+window_run=$!
+double_click=none
+if window=$(find_window); then
+  # The button's middle, in the window's client area at 96 pixels per inch.
+  xdotool mousemove --window "$window" 163 162 click --repeat 2 --delay 80 1
+  for _ in $(seq 1 200); do
+    [ "$(ls "$work/double-click/SGF" 2>/dev/null | wc -l)" -eq "$records" ] && break
+    sleep 0.1
+  done
+  sleep 1
+  if kill -0 $window_run 2>/dev/null; then
+    double_click=open
+    xdotool mousemove --window "$window" 163 162 click 1
+    wait $window_run || double_click=$?
+  else
+    double_click=closed
+  fi
+else
+  kill $window_run 2>/dev/null || true
+fi
+if [ "$double_click" = open ] && [ "$(ls "$work/double-click/SGF" | wc -l)" -eq "$records" ]; then
+  echo "ugf2sgf.exe: a double-click on its button converted once and left the window open; one more click closed it"
+else
+  echo "FAIL ugf2sgf.exe double-clicked: the window was $double_click after the double-click"
+  failures=$((failures + 1))
+fi
+
 # Explorer's entry on a folder's background, clicked at a drive's root: "%V" in quotes gives
 # "Q:\"", which ugf2sgf.exe must take as the root Q:\ (here a drive that does not exist, so that
 # the program refuses it before its window, in a box as well, which is closed as a user would);

@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/unit1_form.h"
 #include "batch/batch_run.h"
 #include "batch/failure_reason.h"
@@ -122,13 +125,10 @@ TForm1::TForm1(TApplication& owner, std::string folder, BatchOptions options)
       Label1(makeOwned<TLabel>(*this, TFORM1.Label1)),
       Button1(makeOwned<TButton>(*this, TFORM1.Button1, TFORM1.Button1OnClick)),
       Memo1(makeOwned<TMemo>(*this, TFORM1.Memo1)),
-      folder_(std::move(folder)),
       options_(options)
 {
-    ScanFindings findings;
-    FileCount = scanInputs(folder_, FileTable, findings);
-    recordsLeft_ = findings.recordsLeft;
-    setTextsFromCount();
+    openFolder(std::move(folder));
+    setOnDropFiles([this](TObject* sender, const std::vector<std::string>& paths) { FormDropFiles(sender, paths); });
 }
 
 TForm1::TForm1(TApplication& owner, const std::vector<BatchRecord>& records, BatchOptions options)
@@ -138,6 +138,35 @@ TForm1::TForm1(TApplication& owner, const std::vector<BatchRecord>& records, Bat
       Memo1(makeOwned<TMemo>(*this, TFORM1.Memo1)),
       options_(options)
 {
+    openRecords(records);
+    setOnDropFiles([this](TObject* sender, const std::vector<std::string>& paths) { FormDropFiles(sender, paths); });
+}
+
+// Slots hold names up to their first zero byte: a longer name of the last table must go too.
+void TForm1::forgetRecords()
+{
+    FileTable = {};
+    FileCount = 0;
+    folder_.clear();
+    slotFolders_.clear();
+    recordsLeft_ = 0;
+    firstLeft_.clear();
+    severalFolders_ = false;
+}
+
+void TForm1::openFolder(std::string folder)
+{
+    forgetRecords();
+    folder_ = std::move(folder);
+    ScanFindings findings;
+    FileCount = scanInputs(folder_, FileTable, findings);
+    recordsLeft_ = findings.recordsLeft;
+    setTextsFromCount();
+}
+
+void TForm1::openRecords(const std::vector<BatchRecord>& records)
+{
+    forgetRecords();
     for (const BatchRecord& record : records) {
         if (FileCount == fileTableSlots) {
             break;
@@ -157,9 +186,8 @@ TForm1::TForm1(TApplication& owner, const std::vector<BatchRecord>& records, Bat
 void TForm1::setTextsFromCount()
 {
     Label1->setCaption(countCaption(FileCount));
-    if (FileCount == 0) {
-        Button1->setEnabled(false);
-    }
+    Button1->setCaption(std::string(TFORM1.Button1.caption));
+    Button1->setEnabled(FileCount != 0);
     Memo1->clear();
     application().setTitle(std::string(applicationTitle));
     setCaption(" " + application().title() + " (ファイル数上限=499)");
@@ -180,6 +208,8 @@ void TForm1::Button1Click(TObject* /*Sender*/)
         }
     }
 
+    // Clicks made on the window until the handler is done are dropped, not taken once it is.
+    const BusySpan busy(*this);
     application().screen().setCursor(crHourGlass);
     Label1->setCaption("Wait a moment...");
     // The batch handles no event until it is done: this paint, at once, is the only one before then.
@@ -220,6 +250,21 @@ void TForm1::Button1Click(TObject* /*Sender*/)
     if (recordsLeft_ > 0) {
         application().showMessage(
             leftOutText(recordsLeft_, slotFolders_.empty() ? std::optional(folder_) : std::nullopt, firstLeft_));
+    }
+}
+
+void TForm1::FormDropFiles(TObject* /*Sender*/, const std::vector<std::string>& paths)
+{
+    const auto checked = inputsOf(paths);
+    if (const auto* problem = std::get_if<std::string>(&checked)) {
+        application().showMessage(*problem);
+        return;
+    }
+    const WindowInputs& inputs = std::get<WindowInputs>(checked);
+    if (inputs.records.empty()) {
+        openFolder(inputs.folder.value_or("."));
+    } else {
+        openRecords(inputs.records);
     }
 }
 

@@ -31,12 +31,19 @@ public:
     toolkit::TMemo* Memo1;      // hidden and empty: the batch holds each record's text itself
 
     void Button1Click(toolkit::TObject* Sender);
+    // Paths dropped on the window, taken as the command line takes its paths: the window then
+    // shows the folder or the records dropped, ready to convert them; a refused path is told in a
+    // box, and the window stays as it was.
+    void FormDropFiles(toolkit::TObject* Sender, const std::vector<std::string>& paths);
 
     // The records found at start-up: the table is filled once and read by every batch.
     FileTableArray FileTable{};
     std::int32_t FileCount = 0;
 
 private:
+    void forgetRecords();
+    void openFolder(std::string folder);
+    void openRecords(const std::vector<BatchRecord>& records);
     void setTextsFromCount();
 
     std::string folder_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/bounds.h"
+#include "toolkit/busy_input.h"
 #include "toolkit/design_scale.h"
 #include "toolkit/font.h"
 #include "toolkit/object.h"
@@ -29,6 +31,9 @@ struct FormProperties {
     // The design font's text height, stored beside PixelsPerInch; scaling goes by the latter.
     int textHeight = 0;
 };
+
+// Handles files and folders dropped on a form from the desktop: their paths, UTF-8, as given.
+using TDropFilesEvent = std::function<void(TObject* sender, const std::vector<std::string>& paths)>;
 
 // A top-level window laid out from its description, belonging to an application that outlives
 // it, and owning the components made on it. Closing the application's main form (its close box,
@@ -61,12 +66,38 @@ public:
     // Takes a component made on this form; it lives as long as the form.
     void adopt(std::unique_ptr<TObject> component);
 
+    // Marks the form busy for as long as it lives, around a handler that runs without handling
+    // events: the user's input made meanwhile is dropped, as BusyInput tells.
+    class BusySpan {
+    public:
+        explicit BusySpan(TForm& form);
+        BusySpan(const BusySpan&) = delete;
+        BusySpan& operator=(const BusySpan&) = delete;
+        ~BusySpan();
+
+    private:
+        TForm& form_;
+    };
+
+    // Files and folders dropped on the form go to handler; without one the form takes no drop.
+    void setOnDropFiles(TDropFilesEvent handler);
+
+    // What the back end calls on a drop: the handler, through the application's dispatchEvent,
+    // unless the form drops the input.
+    void dropFiles(const std::vector<std::string>& paths, const UserInput& input);
+
+    // What the back end asks of each click, key or drop on the form or its controls before it is
+    // handled: false when it is to be dropped.
+    bool takesInput(const UserInput& input);
+
     Native& native() const { return *native_; }
 
 private:
     TApplication& application_;
     std::string caption_;
     DesignScale scale_;
+    BusyInput busyInput_;
+    TDropFilesEvent onDropFiles_;
     std::unique_ptr<Native> native_;
     std::vector<std::unique_ptr<TObject>> components_;
 };

@@ -3,7 +3,11 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPaintEvent>
@@ -155,6 +159,28 @@ TextOnFace textOnFace(const QImage& image, QColor text, int inset)
 QPalette paletteOnFace(QColor face)
 {
     return QPalette(face, face);
+}
+
+// Drags the paths onto the widget as a file manager does, as local files' URLs, or as a URL of
+// the web when one begins with "http"; drops them when the widget takes the drag. Gives whether
+// it took the drag.
+bool dragAndDrop(QWidget& widget, const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls.push_back(path.startsWith("http") ? QUrl(path) : QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint middle = widget.rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &enter);
+    if (!widget.acceptDrops() || !enter.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &drop);
+    return true;
 }
 
 // Records what the status line showed each time it was painted.
@@ -315,6 +341,89 @@ private slots:
         QVERIFY(QFileInfo::exists("SGF/a.sgf"));
         // The finished texts are painted only once events are handled again.
         QTRY_VERIFY(!witness.paints.empty() && witness.paints.back().text == "UGF ==> SGF OK");
+    }
+
+    // The working folder holds one record; "dropped" two, "empty" none, "other" one; "a" and "b"
+    // one each. A drop is taken as the command line takes its paths.
+    void droppedPathsOpenTheWindowAsTheCommandLineDoes_data()
+    {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<bool>("convertFirst");
+        QTest::addColumn<QString>("label");  // after the drop
+        QTest::addColumn<QString>("box");    // empty: none; {folder}: the working folder
+        QTest::addColumn<QStringList>("outputs");  // of a click after the drop; empty: the button is greyed
+
+        QTest::newRow("a folder") << QStringList{"dropped"} << false << "UGF Count = 2" << ""
+                                  << QStringList{"dropped/SGF/d0.sgf", "dropped/SGF/d1.sgf"};
+        QTest::newRow("a folder, once the window converted") << QStringList{"dropped"} << true << "UGF Count = 2" << ""
+                                                             << QStringList{"dropped/SGF/d0.sgf", "dropped/SGF/d1.sgf"};
+        QTest::newRow("an empty folder") << QStringList{"empty"} << false << "UGF Count = 0" << "" << QStringList{};
+        QTest::newRow("records of two folders") << QStringList{"a/x.ugf", "b/y.UGF"} << false << "UGF Count = 2" << ""
+                                                << QStringList{"a/SGF/x.sgf", "b/SGF/y.sgf"};
+        QTest::newRow("two folders: refused") << QStringList{"dropped", "other"} << false << "UGF Count = 1"
+            << "a folder is given alone, without other folders or records: {folder}/dropped" << QStringList{"SGF/w.sgf"};
+        QTest::newRow("a file that is not a record: refused") << QStringList{"notes.txt"} << false << "UGF Count = 1"
+            << "not a folder: {folder}/notes.txt" << QStringList{"SGF/w.sgf"};
+    }
+
+    void droppedPathsOpenTheWindowAsTheCommandLineDoes()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(bool, convertFirst);
+        QFETCH(QString, label);
+        QFETCH(QString, box);
+        QFETCH(QStringList, outputs);
+        box.replace("{folder}", QDir::currentPath());
+        for (const QString folder : {"dropped", "empty", "other", "a", "b"}) {
+            QVERIFY(QDir().mkpath(folder));
+        }
+        writeRecords({"w.ugf", "dropped/d0.ugf", "dropped/d1.ugf", "other/o.ugf", "a/x.ugf", "b/y.UGF"});
+        writeFile("notes.txt", "no record");
+        QVERIFY(openWindow());
+        if (convertFirst) {
+            click(*Form1->Button1);
+            QCOMPARE(lookOf(*Form1).button, QByteArray("bye - bye"));
+            QVERIFY(QDir("SGF").removeRecursively());
+        }
+        const ErrorBoxWatch watch;
+
+        QVERIFY(dragAndDrop(qtWidget(*Form1), dropped));
+
+        QCOMPARE(QString::fromUtf8(lookOf(*Form1).label), label);
+        QCOMPARE(lookOf(*Form1).button, convertFirst && !box.isEmpty() ? QByteArray("bye - bye") : QByteArray("UGF ==> SGF"));
+        QCOMPARE(watch.sight().timesShown, box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty()) {
+            QCOMPARE(watch.sight().text, box);
+            QCOMPARE(watch.sight().icon, static_cast<int>(QMessageBox::Information));
+        }
+        QCOMPARE(lookOf(*Form1).buttonEnabled, !outputs.isEmpty());
+        if (outputs.isEmpty()) {
+            return;
+        }
+        click(*Form1->Button1);
+        QCOMPARE(lookOf(*Form1).label, QByteArray("UGF ==> SGF OK"));
+        for (const QString& output : outputs) {
+            QVERIFY2(QFileInfo::exists(output), qPrintable(output));
+        }
+        QCOMPARE(QFileInfo::exists("SGF"), outputs.contains("SGF/w.sgf"));
+    }
+
+    // What a file manager drags of the web is not taken; a drop while the window is busy is
+    // refused, and one after it taken.
+    void dropOfTheWebOrWhileBusyIsRefused()
+    {
+        QVERIFY(QDir().mkpath("dropped"));
+        writeRecords({"w.ugf", "dropped/d0.ugf", "dropped/d1.ugf"});
+        QVERIFY(openWindow());
+
+        QVERIFY(!dragAndDrop(qtWidget(*Form1), {"https://example.org/game.ugf"}));
+        {
+            const TForm::BusySpan busy(*Form1);
+            QVERIFY(dragAndDrop(qtWidget(*Form1), {"dropped"}));
+            QCOMPARE(lookOf(*Form1).label, QByteArray("UGF Count = 1"));
+        }
+        QVERIFY(dragAndDrop(qtWidget(*Form1), {"dropped"}));
+        QCOMPARE(lookOf(*Form1).label, QByteArray("UGF Count = 2"));
     }
 
     void recordsBeyondTheTableAreToldOfOnceTheBatchIsDone_data()

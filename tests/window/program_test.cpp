@@ -1,13 +1,17 @@
 #include <QDateTime>
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <sstream>
@@ -91,7 +95,27 @@ std::pair<int, bool> runWatched(Run run, int seconds)
 
 }  // namespace
 
+// The user's second act on the button, made while the first click's run goes on.
+enum class SecondAct { DoubleClick, Click, Space };
+
+// Posts to a widget, as the window system queues it, a mouse event of the left button at its
+// middle or a key event of Space, stamped at stamp.
+void postInput(QWidget& widget, QEvent::Type type, std::uint32_t stamp)
+{
+    QInputEvent* event = nullptr;
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        event = new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    } else {
+        const QPointF middle = QRectF(widget.rect()).center();
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        event = new QMouseEvent(type, middle, widget.mapToGlobal(middle), Qt::LeftButton, held, Qt::NoModifier);
+    }
+    event->setTimestamp(stamp);
+    QCoreApplication::postEvent(&widget, event);
+}
+
 Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(SecondAct)
 Q_DECLARE_METATYPE(Choice)
 
 class ProgramTest : public QObject {
@@ -185,6 +209,65 @@ private slots:
         } else {
             QVERIFY(!QFileInfo::exists("SGF"));
         }
+    }
+
+    void inputMadeWhileConvertingIsDroppedThenOneClickCloses_data()
+    {
+        QTest::addColumn<SecondAct>("act");
+        QTest::newRow("a double-click on the button") << SecondAct::DoubleClick;
+        QTest::newRow("a second click while converting") << SecondAct::Click;
+        QTest::newRow("Space typed while converting") << SecondAct::Space;
+    }
+
+    // The first click's release and the second act wait in the queue together: the release starts
+    // a run of some milliseconds, and the second act, made one millisecond after the release, is
+    // handed to the window once the run is done. It is dropped: the window stays at
+    // "UGF ==> SGF OK" until one more click closes it.
+    void inputMadeWhileConvertingIsDroppedThenOneClickCloses()
+    {
+        QFETCH(SecondAct, act);
+        constexpr int records = 300;
+        for (int i = 0; i < records; ++i) {
+            writeFile("game" + std::to_string(i) + ".ugf", sampleRecord("Black", "White"));
+        }
+        int clicks = 0;
+        std::optional<WindowSight> afterDropped;
+        QTimer::singleShot(0, [&] {
+            QWidget& button = qtWidget(*Form1->Button1);
+            QObject::connect(&static_cast<QAbstractButton&>(button), &QAbstractButton::clicked, [&clicks] { ++clicks; });
+            const std::uint32_t stamp = inputStamp();
+            postInput(button, QEvent::MouseButtonPress, stamp);
+            postInput(button, QEvent::MouseButtonRelease, stamp);
+            switch (act) {
+            case SecondAct::DoubleClick:
+                postInput(button, QEvent::MouseButtonDblClick, stamp + 1);
+                postInput(button, QEvent::MouseButtonRelease, stamp + 1);
+                break;
+            case SecondAct::Click:
+                postInput(button, QEvent::MouseButtonPress, stamp + 1);
+                postInput(button, QEvent::MouseButtonRelease, stamp + 1);
+                break;
+            case SecondAct::Space:
+                postInput(button, QEvent::KeyPress, stamp + 1);
+                postInput(button, QEvent::KeyRelease, stamp + 1);
+                break;
+            }
+            // Handled after the events above.
+            QTimer::singleShot(0, [&] {
+                afterDropped = sightOf(*Form1);
+                click(*Form1->Button1);
+            });
+        });
+        const auto [exitCode, endedByItself] = runWatched([this] { return runProject(session_->application()); }, 20);
+
+        QVERIFY2(endedByItself, "the program ended by itself");
+        QCOMPARE(exitCode, 0);
+        QVERIFY(afterDropped.has_value());
+        QCOMPARE(afterDropped->label, QByteArray("UGF ==> SGF OK"));
+        QCOMPARE(afterDropped->button, QByteArray("bye - bye"));
+        QVERIFY(afterDropped->visible);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(QDir("SGF").entryList(QDir::Files).size(), records);
     }
 
     void chosenFolderIsTheOneConverted_data()

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QtTest/QTest>
 
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <cmath>
 #include <memory>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "toolkit/application.h"
+#include "toolkit/busy_input.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
@@ -90,7 +93,25 @@ std::optional<std::string> testFailureMessage(const std::exception_ptr& failure)
     throw std::out_of_range("Standard library failure");
 }
 
+// One step of a form's input around a busy span: at a time on the program's clock, an input
+// stamped by the window system and whether it is taken, or the span's beginning or end.
+struct BusyStep {
+    enum Kind { input, begin, end } kind;
+    int atMilliseconds;
+    std::uint32_t stamp = 0;
+    bool doubleClick = false;
+    bool taken = true;
+};
+using BusySteps = std::vector<BusyStep>;
+
+BusyStep inputAt(int at, std::uint32_t stamp, bool taken, bool doubleClick = false)
+{
+    return {BusyStep::input, at, stamp, doubleClick, taken};
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(BusySteps)
 
 class ToolkitTest : public QObject {
     Q_OBJECT
@@ -134,6 +155,59 @@ private slots:
 
         compareFailedClick(failed, QStringLiteral("Title of the application"),
                            shown ? std::optional<QString>(text) : std::nullopt);
+    }
+
+    // A click at stamp 1000 starts a span of 500 ms: the window system's clock reads 1500 when it
+    // ends, and input of its last two milliseconds is taken, as the clocks tell no finer.
+    void busyFormDropsTheInputMadeUntilItsSpanEnded_data()
+    {
+        QTest::addColumn<BusySteps>("steps");
+        const std::uint32_t late = 0xFFFFFF00;  // the window system's clock wraps during the span
+
+        QTest::newRow("made during the span: dropped; after it: taken, and later input of any stamp")
+            << BusySteps{inputAt(0, 1000, true), {BusyStep::begin, 0}, {BusyStep::end, 500},
+                         inputAt(501, 1100, false), inputAt(502, 1498, false), inputAt(503, 1499, true),
+                         inputAt(504, 1200, true)};
+        QTest::newRow("the clock wraps during the span")
+            << BusySteps{inputAt(0, late, true), {BusyStep::begin, 0}, {BusyStep::end, 500},
+                         inputAt(501, late + 300, false), inputAt(502, late + 499, true)};
+        QTest::newRow("unstamped: dropped during the span, taken after it")
+            << BusySteps{inputAt(0, 1000, true), {BusyStep::begin, 0}, inputAt(100, 0, false),
+                         {BusyStep::end, 500}, inputAt(501, 0, true)};
+        QTest::newRow("stamped during the span, as a nested loop hands it on: dropped")
+            << BusySteps{inputAt(0, 1000, true), {BusyStep::begin, 0}, inputAt(100, 1100, false),
+                         {BusyStep::end, 500}, inputAt(600, 1600, true)};
+        QTest::newRow("spans inside spans: the outer one's end counts")
+            << BusySteps{inputAt(0, 1000, true), {BusyStep::begin, 0}, {BusyStep::begin, 10}, {BusyStep::end, 20},
+                         inputAt(30, 1030, false), {BusyStep::end, 500}, inputAt(501, 1400, false),
+                         inputAt(502, 1502, true)};
+        QTest::newRow("the second press of a double-click: never taken")
+            << BusySteps{inputAt(0, 1000, true), inputAt(100, 1100, false, true), inputAt(200, 1200, true)};
+        QTest::newRow("no input taken before the span: nothing to tell its end by")
+            << BusySteps{{BusyStep::begin, 0}, {BusyStep::end, 500}, inputAt(501, 1000, true)};
+    }
+
+    void busyFormDropsTheInputMadeUntilItsSpanEnded()
+    {
+        QFETCH(BusySteps, steps);
+        const BusyInput::Clock::time_point start{std::chrono::hours(1)};
+        BusyInput busy;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const BusyStep& step = steps[i];
+            const auto at = start + std::chrono::milliseconds(step.atMilliseconds);
+            switch (step.kind) {
+            case BusyStep::begin:
+                busy.begin();
+                break;
+            case BusyStep::end:
+                busy.end(at);
+                break;
+            case BusyStep::input:
+                QVERIFY2(busy.takes({step.stamp, step.doubleClick}, at) == step.taken,
+                         qPrintable(QString("step %1").arg(i)));
+                break;
+            }
+        }
     }
 
     void qtsOwnTextsFollowTheUsersLanguage_data()

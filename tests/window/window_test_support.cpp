@@ -1,6 +1,7 @@
 #include "window_test_support.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -71,8 +72,21 @@ void ErrorBoxWatch::look()
     }
 }
 
+std::uint32_t inputStamp()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return static_cast<std::uint32_t>(1000 + started.elapsed());
+}
+
 void click(QWidget& widget)
 {
+    // QTest adds a millisecond before the click and before each of its two events: the press is
+    // stamped a millisecond ago, the release now.
+    QTest::lastMouseTimestamp = static_cast<int>(inputStamp()) - 3;
     QTest::mouseClick(&widget, Qt::LeftButton);
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,7 +81,11 @@ private:
     QTimer timer_;
 };
 
-// Clicks a widget in its middle with the left button.
+// The clock that the tests' input is stamped by, as a window system stamps it: milliseconds that
+// run as time does, never 0.
+std::uint32_t inputStamp();
+
+// Clicks a widget in its middle with the left button, stamped by inputStamp.
 void click(QWidget& widget);
 void click(const toolkit::TButton& button);
 

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +24,8 @@
 #include "toolkit/session.h"
 #include "toolkit/win32/native.h"
 #include "toolkit/win32/wide_text.h"
+
+#include <shlobj.h>
 
 namespace ugf2sgf {
 namespace {
@@ -163,7 +167,7 @@ protected:
             if (message.message == WM_TIMER && message.wParam == timer) {
                 break;
             }
-            if (!Form1->native().takeKey(message)) {
+            if (!Form1->native().takeMessage(message)) {
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
@@ -171,6 +175,22 @@ protected:
         quit = message.message == WM_QUIT;
         KillTimer(nullptr, timer);
         return quit;
+    }
+
+    // Handles messages until the thread message marker is taken; false when the quit came first.
+    static bool handleUntil(UINT marker)
+    {
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (message.hwnd == nullptr && message.message == marker) {
+                return true;
+            }
+            if (!Form1->native().takeMessage(message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+        return false;
     }
 
     TemporaryFolder folder_;
@@ -264,6 +284,149 @@ TEST_F(WindowProgram, RecordGoneAfterStartUpShowsTheErrorBoxAndTheNextPressConve
     EXPECT_EQ(lookOf(form), (Look{"UGF ==> SGF OK", "bye - bye", true}));
     EXPECT_EQ(readFile(outputNameFor("b.ugf")), expectedOutput("b.ugf"));
 }
+
+// The user's second act on the button, made while the first click's run goes on.
+enum class SecondAct { DoubleClick, Click, Space };
+
+struct BusyCase {
+    const char* name;
+    SecondAct act;
+};
+
+class WindowBusy : public WindowProgram, public ::testing::WithParamInterface<BusyCase> {};
+
+// The first click and the second act wait in the queue together, stamped when they were posted:
+// the first click's release starts the run, and the second act reaches the window once it is
+// done. It is dropped: the window stays at "UGF ==> SGF OK" until one more click closes it.
+TEST_P(WindowBusy, InputMadeWhileConvertingIsDroppedThenOneClickCloses)
+{
+    constexpr int records = 300;
+    for (int i = 0; i < records; ++i) {
+        writeFile("game" + std::to_string(i) + ".ugf", sampleRecord("Black"));
+    }
+    TForm1& form = openWindow();
+    HWND button = form.Button1->native().handle();
+    RECT area;
+    GetClientRect(button, &area);
+    const LPARAM middle = MAKELPARAM((area.right - area.left) / 2, (area.bottom - area.top) / 2);
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(button, WM_LBUTTONUP, 0, middle);
+    switch (GetParam().act) {
+    case SecondAct::DoubleClick:
+        PostMessageW(button, WM_LBUTTONDBLCLK, MK_LBUTTON, middle);
+        PostMessageW(button, WM_LBUTTONUP, 0, middle);
+        break;
+    case SecondAct::Click:
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+        PostMessageW(button, WM_LBUTTONUP, 0, middle);
+        break;
+    case SecondAct::Space:
+        PostMessageW(button, WM_KEYDOWN, VK_SPACE, 0x00390001);
+        PostMessageW(button, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xC0390001));
+        break;
+    }
+    constexpr UINT handled = WM_APP + 1;
+    PostThreadMessageW(GetCurrentThreadId(), handled, 0, 0);
+
+    ASSERT_TRUE(handleUntil(handled));
+    MSG quit;
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the window was closed";
+    EXPECT_EQ(lookOf(form), (Look{"UGF ==> SGF OK", "bye - bye", true}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("SGF"), std::filesystem::directory_iterator()),
+              records);
+
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(button, WM_LBUTTONUP, 0, middle);
+    EXPECT_TRUE(loopEndsWithin(5s));
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondActs, WindowBusy,
+                         ::testing::Values(BusyCase{"DoubleClick", SecondAct::DoubleClick},
+                                           BusyCase{"SecondClick", SecondAct::Click},
+                                           BusyCase{"Space", SecondAct::Space}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The paths as Explorer drops them: the memory that WM_DROPFILES hands the window, which frees it.
+HGLOBAL dropOf(const std::vector<std::string>& paths)
+{
+    std::wstring names;
+    for (const std::string& path : paths) {
+        names += std::filesystem::absolute(std::filesystem::u8path(path)).wstring();
+        names += L'\0';
+    }
+    names += L'\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::copy(names.begin(), names.end(), reinterpret_cast<wchar_t*>(drop + 1));
+    GlobalUnlock(memory);
+    return memory;
+}
+
+void postDrop(HWND window, const std::vector<std::string>& paths)
+{
+    PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths)), 0);
+}
+
+struct DropCase {
+    const char* name;
+    std::vector<std::string> paths;
+    bool busy;           // posted behind a click that converts the working folder
+    std::string label;   // once handled
+    std::string box;     // empty: none
+};
+
+class WindowDrop : public WindowProgram, public ::testing::WithParamInterface<DropCase> {};
+
+// The working folder holds one record (300 when a click converts them first), "dropped" two,
+// "other" one. A drop is taken as the command line takes its paths; one made while the window
+// converts is refused.
+TEST_P(WindowDrop, OpensTheWindowAsTheCommandLineDoes)
+{
+    std::filesystem::create_directories("dropped");
+    std::filesystem::create_directories("other");
+    for (const char* record : {"dropped/d0.ugf", "dropped/d1.ugf", "other/o.ugf"}) {
+        writeFile(record, sampleRecord(record));
+    }
+    for (int i = 0; i < (GetParam().busy ? 300 : 1); ++i) {
+        writeFile("w" + std::to_string(i) + ".ugf", sampleRecord("w"));
+    }
+    TForm1& form = openWindow();
+    HWND button = form.Button1->native().handle();
+    std::optional<ErrorBoxWatch> watch;
+    watch.emplace(form.native().handle());
+    if (GetParam().busy) {
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+        postDrop(form.native().handle(), GetParam().paths);
+        constexpr UINT handled = WM_APP + 1;
+        PostThreadMessageW(GetCurrentThreadId(), handled, 0, 0);
+        ASSERT_TRUE(handleUntil(handled));
+    } else {
+        // Handled at once: a box's own loop would take a marker posted behind the drop.
+        SendMessageW(form.native().handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(GetParam().paths)), 0);
+    }
+    const ErrorBoxSight sight = watch->sight();
+    watch.reset();
+    EXPECT_EQ(windowText(form.Label1->native().handle()), GetParam().label);
+    EXPECT_EQ(sight.timesShown, GetParam().box.empty() ? 0 : 1);
+    if (!GetParam().box.empty()) {
+        EXPECT_EQ(sight.text, GetParam().box + utf8Text(std::filesystem::absolute("dropped").wstring()));
+    }
+    if (!GetParam().busy && GetParam().box.empty()) {
+        press(*form.Button1);
+        EXPECT_EQ(readFile("dropped/SGF/d1.sgf"), expectedOutput("dropped/d1.ugf"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, WindowDrop,
+    ::testing::Values(DropCase{"Folder", {"dropped"}, false, "UGF Count = 2", ""},
+                      DropCase{"TwoFolders", {"dropped", "other"}, false, "UGF Count = 1",
+                               "a folder is given alone, without other folders or records: "},
+                      DropCase{"WhileConverting", {"dropped"}, true, "UGF ==> SGF OK", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ClosingKey {
     const char* name;

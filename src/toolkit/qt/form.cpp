@@ -2,7 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QEvent>
+#include <QInputEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -10,6 +15,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "toolkit/application.h"
 #include "toolkit/qt/look.h"
@@ -40,6 +49,39 @@ bool closesTheWindow(const QKeyEvent& key)
            (key.key() == Qt::Key_Q && modifiers == Qt::ControlModifier) || key.matches(QKeySequence::Quit);
 }
 
+// The local files and folders that a drag holds, UTF-8; nothing when it holds anything else.
+std::optional<std::vector<std::string>> localPathsOf(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) {
+            return std::nullopt;
+        }
+        paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
+}
+
+// The user's input among Qt's events: clicks, keys and wheel turns; nothing for the rest.
+std::optional<UserInput> userInputOf(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonDblClick:
+        return UserInput{static_cast<std::uint32_t>(static_cast<const QInputEvent&>(event).timestamp()), true};
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        return UserInput{static_cast<std::uint32_t>(static_cast<const QInputEvent&>(event).timestamp()), false};
+    default:
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 TForm::TForm(TApplication& application, const FormProperties& properties)
@@ -65,6 +107,12 @@ void TForm::setCaption(std::string caption)
     // Qt takes "[*]" in a title as the place of a modified mark and drops it; doubled, it stays.
     QString title = qtText(caption_);
     native_->setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
+
+void TForm::setOnDropFiles(TDropFilesEvent handler)
+{
+    onDropFiles_ = std::move(handler);
+    native_->setAcceptDrops(static_cast<bool>(onDropFiles_));
 }
 
 void TForm::show()
@@ -96,6 +144,17 @@ TForm::Native::Native(TForm& form, const FormProperties& properties) : form_(for
     applyFont(*this, properties.font, QPalette::WindowText, scale);
     ownTextColour_ = fixedColour(properties.font);
     keepReadable(properties.font);
+    // Every event of the form's widgets passes here first; the filter goes with the window.
+    qApp->installEventFilter(this);
+}
+
+bool TForm::Native::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
+        return false;
+    }
+    const std::optional<UserInput> input = userInputOf(*event);
+    return input && !form_.takesInput(*input);
 }
 
 void TForm::Native::addTabStop(int tabOrder, QWidget& control)
@@ -162,6 +221,22 @@ void TForm::Native::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void TForm::Native::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (localPathsOf(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+// A drop comes with no stamp: it is refused while the form is busy.
+void TForm::Native::dropEvent(QDropEvent* event)
+{
+    if (const std::optional<std::vector<std::string>> paths = localPathsOf(event->mimeData())) {
+        event->acceptProposedAction();
+        form_.dropFiles(*paths, UserInput{});
+    }
 }
 
 // The window with its frame is centred. Under an X11 window manager the frame is not known before

@@ -13,6 +13,8 @@
 #include "toolkit/label.h"
 
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QEvent;
 class QKeyEvent;
 class QShowEvent;
@@ -37,8 +39,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // A new application palette reaches a window here, not in changeEvent.
     bool event(QEvent* event) override;
+    // The user's input to the form and its controls, which the form may drop.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TabStop {

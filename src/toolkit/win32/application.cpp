@@ -30,7 +30,7 @@ void TApplication::run()
     mainForm_->show();
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (mainForm_->native().takeKey(message)) {
+        if (mainForm_->native().takeMessage(message)) {
             continue;
         }
         TranslateMessage(&message);

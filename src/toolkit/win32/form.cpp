@@ -1,13 +1,21 @@
 #include "toolkit/form.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "toolkit/application.h"
 #include "toolkit/readable_faces.h"
 #include "toolkit/win32/native.h"
 #include "toolkit/win32/wide_text.h"
+
+#include <shellapi.h>
 
 namespace ugf2sgf::toolkit {
 namespace {
@@ -47,6 +55,64 @@ void registerFormClass()
     formClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     formClass.lpszClassName = formClassName;
     RegisterClassExW(&formClass);
+}
+
+// The user's input among the messages: clicks in the window and on its frame, keys and wheel
+// turns, stamped with the time the system took them; nothing for the rest.
+std::optional<UserInput> userInputOf(const MSG& message)
+{
+    switch (message.message) {
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDBLCLK:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDBLCLK:
+    case WM_NCXBUTTONDBLCLK:
+        return UserInput{static_cast<std::uint32_t>(message.time), true};
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONUP:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONUP:
+    case WM_NCXBUTTONDOWN:
+    case WM_NCXBUTTONUP:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        return UserInput{static_cast<std::uint32_t>(message.time), false};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The paths of a drop, UTF-8, in its order; the drop's memory is freed.
+std::vector<std::string> pathsOfDrop(HDROP drop)
+{
+    const std::unique_ptr<std::remove_pointer_t<HDROP>, decltype(&DragFinish)> held(drop, &DragFinish);
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(utf8Text(path));
+    }
+    return paths;
 }
 
 }  // namespace
@@ -91,6 +157,12 @@ void TForm::setCaption(std::string caption)
 {
     caption_ = std::move(caption);
     SetWindowTextW(native_->handle(), wideText(caption_).c_str());
+}
+
+void TForm::setOnDropFiles(TDropFilesEvent handler)
+{
+    onDropFiles_ = std::move(handler);
+    DragAcceptFiles(native_->handle(), onDropFiles_ ? TRUE : FALSE);
 }
 
 void TForm::show()
@@ -178,10 +250,13 @@ void TForm::Native::show()
     }
 }
 
-bool TForm::Native::takeKey(MSG& message)
+bool TForm::Native::takeMessage(MSG& message)
 {
     if (message.hwnd != window_.get() && GetAncestor(message.hwnd, GA_ROOT) != window_.get()) {
         return false;
+    }
+    if (const std::optional<UserInput> input = userInputOf(message); input && !form_.takesInput(*input)) {
+        return true;
     }
     if (message.message == WM_KEYDOWN && message.wParam == 'Q' && GetKeyState(VK_CONTROL) < 0 &&
         GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
@@ -246,6 +321,11 @@ LRESULT TForm::Native::handle(HWND window, UINT message, WPARAM wParam, LPARAM l
             return TRUE;
         }
         break;
+    case WM_DROPFILES:
+        // Stamped, as a posted message is, with the time of the drop.
+        form_.dropFiles(pathsOfDrop(reinterpret_cast<HDROP>(wParam)),
+                        UserInput{static_cast<std::uint32_t>(GetMessageTime())});
+        return 0;
     case WM_SYSCOLORCHANGE:
         InvalidateRect(window, nullptr, TRUE);
         break;

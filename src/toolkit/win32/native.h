@@ -57,10 +57,10 @@ public:
 
     void show();
 
-    // The message loop's look at a message before it is dispatched: the dialog keys (Tab among
-    // the controls, Space on a button, Escape), and Ctrl+Q, for this form and its controls.
-    // True when the message was taken.
-    bool takeKey(MSG& message);
+    // The message loop's look at a message before it is dispatched, for this form and its
+    // controls: the user's input that the form drops, the dialog keys (Tab among the controls,
+    // Space on a button, Escape), and Ctrl+Q. True when the message was taken.
+    bool takeMessage(MSG& message);
 
 private:
     struct TabStop {
