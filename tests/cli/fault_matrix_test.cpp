@@ -1271,7 +1271,7 @@ void layOutSignalTree()
 
 struct TreeSignal {
     int signal;
-    int renamesBefore;  // the signal comes at the entry of the rename after so many have returned
+    int renamesBefore;  // the signal comes at the entry of the rename after so many have begun
 };
 
 void PrintTo(const TreeSignal& ending, std::ostream* stream)
@@ -1285,7 +1285,7 @@ bool isRename(std::uint64_t number)
 }
 
 // Follows every thread of the program from its exec, one system call at a time, until so many
-// renames have returned. At the entry of the next one, its thread holding a hidden name not yet
+// renames have begun. At the entry of the next one, its thread holding a hidden name not yet
 // renamed, the signal is sent to the process; that thread is held there until the program's
 // watcher has taken the signal, so that the run cannot end first, and then every thread goes on
 // untraced. False when the program ended before. Its end is left for waitForProgram to take.
@@ -1328,13 +1328,13 @@ bool signalAtRename(pid_t child, const TreeSignal& ending)
         if (WSTOPSIG(status) == (SIGTRAP | 0x80) && ::ptrace(PTRACE_GET_SYSCALL_INFO, thread, sizeof call, &call) > 0) {
             if (call.op == PTRACE_SYSCALL_INFO_ENTRY) {
                 callOf[thread] = call.entry.nr;
-                if (!held && isRename(call.entry.nr) && renames >= ending.renamesBefore) {
+                // Renames of other threads may still be under way; each ends before the watcher
+                // removes anything, since it waits for every save that is renaming.
+                if (!held && isRename(call.entry.nr) && renames++ == ending.renamesBefore) {
                     ::kill(child, ending.signal);
                     held = thread;
                     continue;
                 }
-            } else if (call.op == PTRACE_SYSCALL_INFO_EXIT && isRename(callOf[thread]) && call.exit.rval == 0) {
-                ++renames;
             } else if (call.op == PTRACE_SYSCALL_INFO_EXIT && held && callOf[thread] == SYS_rt_sigtimedwait
                        && call.exit.rval == ending.signal) {
                 // The watcher has the signal: from here on the program goes its own way.
@@ -1365,7 +1365,7 @@ TEST_P(TreeRunEndedBySignal, LeavesNoHiddenFileAndOnlyWholeOutputs)
     const ChildRun run = waitForProgram(started);
     ASSERT_TRUE(signalled) << "the program ended before the moment: " << run.out << run.err;
     ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 128 + ending.signal);
+    EXPECT_EQ(run.exitCode, 128 + ending.signal) << run.out << run.err;
 
     const auto after = snapshotOf(folder.path());
     for (const auto& [path, state] : after) {

@@ -1,11 +1,13 @@
 #include "platform/termination.h"
 
 #include <pthread.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/linux/temporary_name.h"
@@ -14,6 +16,17 @@ namespace ugf2sgf::platform {
 namespace {
 
 constexpr std::array<int, 3> terminationSignals{SIGINT, SIGTERM, SIGHUP};
+
+sigset_t taken;          // the termination signals the watcher waits for
+pthread_t watcher{};
+sem_t normalEndAllowed;  // posted by the watcher when the process may end as it chose
+
+// The process's normal end asks the watcher by this signal, so that the watcher alone decides, in
+// the order the signals came, whether a termination signal came first.
+int normalEndSignal()
+{
+    return SIGRTMIN;
+}
 
 [[noreturn]] void removeHiddenNamesAndEnd(int signal)
 {
@@ -28,13 +41,29 @@ constexpr std::array<int, 3> terminationSignals{SIGINT, SIGTERM, SIGHUP};
     ::_exit(128 + signal);
 }
 
-extern "C" void* watchTerminationSignals(void* signals)
+extern "C" void* watchTerminationSignals(void*)
 {
-    const sigset_t taken = *static_cast<const sigset_t*>(signals);
+    sigset_t awaited = taken;
+    ::sigaddset(&awaited, normalEndSignal());
     int signal = 0;
-    while (::sigwait(&taken, &signal) != 0) {
+    while (::sigwait(&awaited, &signal) != 0 || signal == normalEndSignal()) {
+        if (signal == normalEndSignal()) {
+            ::sem_post(&normalEndAllowed);
+        }
     }
     removeHiddenNamesAndEnd(signal);
+}
+
+// At the process's normal end: a run that finishes while a termination signal is on its way still
+// ends by that signal, never as a success; the watcher ends the process then, and never lets this
+// end go on.
+extern "C" void awaitTheWatchersLeave()
+{
+    if (::pthread_kill(watcher, normalEndSignal()) != 0) {
+        return;
+    }
+    while (::sem_wait(&normalEndAllowed) != 0) {
+    }
 }
 
 // The watcher's stack: it makes few calls, and a process under an address-space limit should
@@ -55,7 +84,6 @@ private:
 
 void startWatcher()
 {
-    static sigset_t taken;
     ::sigemptyset(&taken);
     for (const int signal : terminationSignals) {
         struct sigaction current {};
@@ -67,16 +95,20 @@ void startWatcher()
     if (::sigisemptyset(&taken) != 0) {
         return;
     }
+    sigset_t held = taken;
+    ::sigaddset(&held, normalEndSignal());
     sigset_t previous;
-    ::pthread_sigmask(SIG_BLOCK, &taken, &previous);
+    ::pthread_sigmask(SIG_BLOCK, &held, &previous);
+    ::sem_init(&normalEndAllowed, 0, 0);
     ThreadAttributes attributes;
     ::pthread_attr_setstacksize(attributes.get(), watcherStackSize);
     ::pthread_attr_setdetachstate(attributes.get(), PTHREAD_CREATE_DETACHED);
-    pthread_t watcher{};
-    if (::pthread_create(&watcher, attributes.get(), watchTerminationSignals, &taken) != 0) {
+    if (::pthread_create(&watcher, attributes.get(), watchTerminationSignals, nullptr) != 0) {
         // Without a watcher the signals end the process as the system ends it.
         ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        return;
     }
+    std::atexit(awaitTheWatchersLeave);
 }
 
 }  // namespace
