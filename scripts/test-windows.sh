@@ -154,7 +154,9 @@ if [ -n "$(ls -A "$work/windows/elsewhere")" ]; then
 fi
 
 # Ctrl+C in the middle of a save (wine gives SIGINT to the console's control handler): the
-# temporary file is removed and the old output, if any, is left as it was.
+# temporary file is removed and no output is left. The case fails unless the interrupt came while
+# the save was under way: its temporary file seen, the interrupt sent, the run ended by it (not 0)
+# and no output written.
 rm -rf "$work/interrupted" && mkdir -p "$work/interrupted"
 # The save of this record takes a tenth of a second or so: the process is found first, and the
 # interrupt sent as soon as the temporary file is seen.
@@ -162,16 +164,22 @@ rm -rf "$work/interrupted" && mkdir -p "$work/interrupted"
 (cd "$work/interrupted" && exec "$wine_run" "$windows_runner" --utf8 >/dev/null 2>&1) &
 runner=$!
 pid=
+seen=no
 for _ in $(seq 1 3000); do
   [ -n "$pid" ] || pid=$(pgrep -f "^$windows_runner" | head -1 || true)
-  [ -n "$pid" ] && ls "$work/interrupted/SGF/".ugf2sgf-*.tmp >/dev/null 2>&1 && break
+  if [ -n "$pid" ] && ls "$work/interrupted/SGF/".ugf2sgf-*.tmp >/dev/null 2>&1; then seen=yes; break; fi
   sleep 0.01
 done
-[ -z "$pid" ] || kill -INT "$pid" 2>/dev/null || true
+sent=no
+[ $seen = no ] || ! kill -INT "$pid" 2>/dev/null || sent=yes
 code=0
 wait $runner || code=$?
-left=$(find "$work/interrupted/SGF" -name '.ugf2sgf-*' | wc -l)
-if [ "$left" -ne 0 ] || { [ $code -ne 0 ] && [ -e "$work/interrupted/SGF/large.sgf" ]; }; then
+left=$(find "$work/interrupted/SGF" -name '.ugf2sgf-*' 2>/dev/null | wc -l)
+if [ $sent = no ] || [ $code -eq 0 ] || [ -e "$work/interrupted/SGF/large.sgf" ]; then
+  echo "FAIL Ctrl+C during a save: the save was not interrupted (its temporary file seen: $seen," \
+    "interrupt sent: $sent, exit code $code, output written: $([ -e "$work/interrupted/SGF/large.sgf" ] && echo yes || echo no))"
+  failures=$((failures + 1))
+elif [ "$left" -ne 0 ]; then
   echo "FAIL Ctrl+C during a save: exit code $code, $left temporary files left"; failures=$((failures + 1))
 else
   echo "Ctrl+C during a save: no temporary file left (exit code $code)"

@@ -20,10 +20,10 @@
 #include "batch/record_conversion.h"
 #include "batch/record_names.h"
 #include "conversion/literal_conversion.h"
+#include "platform/win32/wide_text.h"
 #include "support/temporary_folder.h"
 #include "toolkit/session.h"
 #include "toolkit/win32/native.h"
-#include "toolkit/win32/wide_text.h"
 
 #include <shlobj.h>
 
@@ -35,8 +35,6 @@ using testing::readFile;
 using testing::TemporaryFolder;
 using testing::writeFile;
 using toolkit::crDefault;
-using toolkit::utf8Text;
-using toolkit::wideText;
 
 const std::string title = "UGF ==> SFG 大量一括変換";
 
@@ -59,7 +57,7 @@ std::string windowText(HWND window)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return utf8Text(text);
+    return win32::shownUtf8(text);
 }
 
 // What the user sees of the window.
@@ -96,7 +94,7 @@ public:
     explicit ErrorBoxWatch(HWND owner)
         : thread_([this, owner] {
               while (!stop_) {
-                  if (HWND box = FindWindowW(L"#32770", wideText(title).c_str())) {
+                  if (HWND box = FindWindowW(L"#32770", win32::shownWide(title).c_str())) {
                       sight_.caption = windowText(box);
                       sight_.text = windowText(GetDlgItem(box, 0xFFFF));
                       sight_.buttons = 0;

@@ -21,6 +21,7 @@
 #include "conversion/code_page_932_to_utf8_table.h"
 #include "conversion/convert_record.h"
 #include "platform/translation.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/wide_text.h"
 #include "support/temporary_folder.h"
@@ -99,8 +100,8 @@ std::set<std::string> systemSearchForRecords()
 {
     std::set<std::string> names;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(L"*.ugf", &found);
-    if (search == INVALID_HANDLE_VALUE) {
+    const win32::UniqueHandle<::FindClose> search(::FindFirstFileW(L"*.ugf", &found));
+    if (!search.valid()) {
         return names;
     }
     do {
@@ -108,8 +109,7 @@ std::set<std::string> systemSearchForRecords()
             const std::u8string name = fs::path(found.cFileName).u8string();
             names.emplace(name.begin(), name.end());
         }
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
+    } while (::FindNextFileW(search.get(), &found));
     return names;
 }
 
@@ -198,14 +198,43 @@ TEST(WindowsNames, FailuresNameTheOutputWithBackslashesAndTheRecordInUtf8)
     EXPECT_EQ(one.err.str(), "棋譜.ugf: ﾌｧｲﾙ .\\SGF\\棋譜.sgf を作成できません.\n  Is a directory\n");
 }
 
-TEST(WindowsNames, TextThatIsNotUtf16OrUtf8IsRefusedNotAltered)
+// The exact conversions, for names, refuse text that is not UTF-16 or UTF-8 rather than alter
+// it; the shown ones, for the window's texts, put U+FFFD in the place of each bad piece.
+TEST(WindowsNames, TextThatIsNotUtf16OrUtf8IsRefusedNotAlteredAndShownMarked)
 {
-    EXPECT_EQ(platform::utf8FromWide(L"棋譜 第1局.ugf"), std::optional<std::string>("棋譜 第1局.ugf"));
-    EXPECT_EQ(platform::wideFromUtf8("棋譜 第1局.ugf"), std::optional<std::wstring>(L"棋譜 第1局.ugf"));
-    EXPECT_EQ(platform::utf8FromWide(std::wstring(L"a") + wchar_t(0xD800) + L".ugf"), std::nullopt);
-    EXPECT_EQ(platform::utf8FromWide(std::wstring(L"a") + wchar_t(0xDC00)), std::nullopt);
-    EXPECT_EQ(platform::wideFromUtf8("a\x83\x5C.ugf"), std::nullopt);
-    EXPECT_EQ(platform::utf8FromWide(L"\U0001F600"), std::optional<std::string>("\xF0\x9F\x98\x80"));
+    struct FromWide {
+        std::wstring wide;
+        std::optional<std::string> exact;
+        std::string shown;
+    };
+    const FromWide fromWide[] = {
+        {L"棋譜 第1局.ugf", "棋譜 第1局.ugf", "棋譜 第1局.ugf"},
+        {L"\U0001F600", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {L"", "", ""},
+        {std::wstring(L"a") + wchar_t(0xD800) + L".ugf", std::nullopt, "a\xEF\xBF\xBD.ugf"},  // a lone high surrogate
+        {std::wstring(L"a") + wchar_t(0xDC00), std::nullopt, "a\xEF\xBF\xBD"},                 // a lone low one, at the end
+    };
+    for (const FromWide& c : fromWide) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(win32::utf8FromWide(c.wide), c.exact);
+        EXPECT_EQ(win32::shownUtf8(c.wide), c.shown);
+    }
+    struct FromUtf8 {
+        std::string utf8;
+        std::optional<std::wstring> exact;
+        std::wstring shown;
+    };
+    const FromUtf8 fromUtf8[] = {
+        {"棋譜 第1局.ugf", L"棋譜 第1局.ugf", L"棋譜 第1局.ugf"},
+        {"", L"", L""},
+        {"a\x83\x5C.ugf", std::nullopt, L"a\xFFFD\\.ugf"},  // code page 932's ソ, not UTF-8
+        {"end \xE6\xA3", std::nullopt, L"end \xFFFD"},       // a character cut short
+    };
+    for (const FromUtf8& c : fromUtf8) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(win32::wideFromUtf8(c.utf8), c.exact);
+        EXPECT_EQ(win32::shownWide(c.utf8), c.shown);
+    }
 }
 
 // Windows' paths stop at MAX_PATH (260) unless given whole with the "\\?\" prefix: a tree deeper

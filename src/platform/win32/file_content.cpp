@@ -1,10 +1,10 @@
 #include "platform/file_content.h"
 
 #include "platform/folder.h"
-#include "platform/win32/file_handle.h"
 #include "platform/win32/folder_native.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/system_error.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/system_path.h"
 
 #include <windows.h>
 
@@ -28,7 +28,7 @@ FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::siz
     }
     // Others may read the record meanwhile, but not write or delete it: what is read is the file
     // as it was opened. A folder cannot be opened this way at all.
-    const FileHandle file(::CreateFileW(widePath->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const win32::FileHandle file(::CreateFileW(widePath->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid()) {
         return {ReadOutcome::cannotOpen, {}, lastError()};

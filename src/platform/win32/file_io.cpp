@@ -2,9 +2,10 @@
 
 #include "platform/folder.h"
 #include "platform/win32/folder_native.h"
-#include "platform/win32/file_handle.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/inside_folder.h"
 #include "platform/win32/system_error.h"
+#include "platform/win32/system_path.h"
 #include "platform/win32/temporary_name.h"
 #include "platform/win32/wide_text.h"
 
@@ -13,7 +14,6 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -44,26 +44,13 @@ HANDLE handleOf(int fd)
     return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
-bool writeAll(HANDLE file, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
-        DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), piece, &written, nullptr) || written == 0) {
-            return false;
-        }
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 class NewFile::Native {
 public:
-    Native(int fd, const Folder::Native& outputs, HANDLE folder, std::wstring name, std::string temporaryName,
+    Native(int fd, const Folder::Native& outputs, win32::FileHandle folder, std::wstring name, std::string temporaryName,
            TemporaryName named)
-        : fd(fd), outputs(outputs), folder(folder), name(std::move(name)), temporaryName(std::move(temporaryName)),
+        : fd(fd), outputs(outputs), folder(std::move(folder)), name(std::move(name)), temporaryName(std::move(temporaryName)),
           named(std::move(named))
     {
     }
@@ -95,7 +82,7 @@ public:
 
     int fd;                          // the temporary file's, open until it is renamed or removed
     const Folder::Native& outputs;  // the SGF folder, which outlives its saves
-    FileHandle folder;               // its handle, which the output is named inside
+    win32::FileHandle folder;        // its handle, which the output is named inside
     std::wstring name;               // the output's
     std::string temporaryName;
     TemporaryName named;
@@ -112,7 +99,7 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
     if (!folder.opened()) {
         return refused(folder.error());
     }
-    const auto wideName = wideFromUtf8(name);
+    const auto wideName = win32::wideFromUtf8(name);
     const auto widePath = systemPath(pathInside(folder, name));
     if (!wideName || !widePath) {
         return refused(systemError(ERROR_NO_UNICODE_TRANSLATION));
@@ -130,23 +117,22 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
     if (!folder.native()->stillAtItsPath()) {
         return refused(std::make_error_code(std::errc::too_many_symbolic_link_levels));
     }
-    HANDLE folderHandle = nullptr;
-    if (!::DuplicateHandle(::GetCurrentProcess(), folder.native()->handle(), ::GetCurrentProcess(), &folderHandle, 0,
-                           FALSE, DUPLICATE_SAME_ACCESS)) {
+    win32::FileHandle outputs = win32::duplicated(folder.native()->handle());
+    if (!outputs.valid()) {
         return refused(lastError());
     }
-    FileHandle outputs(folderHandle);
 
     for (int attempt = 0; attempt < temporaryNameAttempts; ++attempt) {
         std::string temporaryName = randomTemporaryName();
-        const auto wideTemporary = wideFromUtf8(temporaryName);
+        const auto wideTemporary = win32::wideFromUtf8(temporaryName);
         // Made inside the SGF folder's handle, never through a link; DELETE access lets the file
         // be removed through its handle, by the console's handler too, while it is open.
-        HANDLE handle = INVALID_HANDLE_VALUE;
+        // Owned here until the descriptor takes it; closed only after its name is removed.
+        win32::FileHandle file;
         auto named = TemporaryName::make([&] {
-            handle = openInside(outputs.get(), *wideTemporary, GENERIC_WRITE | DELETE, 0, FILE_CREATE,
-                                FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT);
-            return handle;
+            file.reset(openInside(outputs.get(), *wideTemporary, GENERIC_WRITE | DELETE, 0, FILE_CREATE,
+                                  FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT));
+            return file.get();
         });
         if (!named) {
             const DWORD reason = ::GetLastError();
@@ -155,13 +141,13 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
             }
             return refused(systemError(reason));
         }
-        const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+        const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_BINARY | _O_WRONLY);
         if (fd < 0) {
             named->remove();
-            ::CloseHandle(handle);
             return refused(std::make_error_code(std::errc::too_many_files_open));
         }
-        return NewFile(std::make_unique<Native>(fd, *folder.native(), outputs.release(), std::move(*wideName),
+        file.release();
+        return NewFile(std::make_unique<Native>(fd, *folder.native(), std::move(outputs), std::move(*wideName),
                                                 std::move(temporaryName), std::move(*named)));
     }
     return refused(std::make_error_code(std::errc::file_exists));
@@ -175,7 +161,7 @@ NewFile::~NewFile() = default;
 
 bool NewFile::write(std::string_view bytes)
 {
-    if (!native_->failed && !writeAll(handleOf(native_->fd), bytes)) {
+    if (!native_->failed && !win32::writeAll(handleOf(native_->fd), bytes)) {
         native_->failed = true;
         error_ = lastError();
     }

@@ -1,9 +1,11 @@
 #include "platform/folder.h"
 
 #include "platform/win32/folder_native.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/inside_folder.h"
 #include "platform/win32/links.h"
 #include "platform/win32/system_error.h"
+#include "platform/win32/system_path.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>
@@ -40,7 +42,7 @@ bool Folder::Native::stillAtItsPath() const
     // The top folder was reached through the links on its way, as it was opened; one below it
     // never through a link.
     const DWORD linkFlag = parent_.valid() ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
-    const FileHandle atPath(::CreateFileW(widePath->c_str(), FILE_READ_ATTRIBUTES, folderSharing, nullptr, OPEN_EXISTING,
+    const win32::FileHandle atPath(::CreateFileW(widePath->c_str(), FILE_READ_ATTRIBUTES, folderSharing, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_BACKUP_SEMANTICS | linkFlag, nullptr));
     return atPath.valid() && (!parent_.valid() || isFolderAndNotLink(atPath.get()))
         && sameFile(atPath.get(), handle_.get());
@@ -54,26 +56,24 @@ std::optional<std::string> Folder::Native::pathNow() const
     if (!parent_.valid()) {
         return std::nullopt;
     }
-    const auto pattern = systemPath(parentPath_ + "\\*");
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = pattern ? ::FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                                       nullptr, 0)
-                                  : INVALID_HANDLE_VALUE;
-    if (search == INVALID_HANDLE_VALUE) {
+    const auto pattern = systemPath(pathInside(parentPath_, "*"));
+    if (!pattern) {
         return std::nullopt;
     }
+    win32::FindSearch search(*pattern);
     std::optional<std::string> moved;
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !isLink(found)) {
-            const FileHandle entry(openInside(parent_.get(), found.cFileName, FILE_READ_ATTRIBUTES, folderSharing, FILE_OPEN,
-                                              FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT));
-            const auto name = utf8FromWide(found.cFileName);
+    const WIN32_FIND_DATAW* found = nullptr;
+    while (!moved && (found = search.next()) != nullptr) {
+        if ((found->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !isLink(*found)) {
+            const win32::FileHandle entry(
+                openInside(parent_.get(), found->cFileName, FILE_READ_ATTRIBUTES, folderSharing, FILE_OPEN,
+                           FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT));
+            const auto name = win32::utf8FromWide(found->cFileName);
             if (entry.valid() && name && sameFile(entry.get(), handle_.get())) {
-                moved = parentPath_ + "\\" + *name;
+                moved = pathInside(parentPath_, *name);
             }
         }
-    } while (!moved && ::FindNextFileW(search, &found));
-    ::FindClose(search);
+    }
     return moved;
 }
 
@@ -92,12 +92,12 @@ Folder::Folder(const std::string& path)
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         error_ = std::make_error_code(std::errc::not_a_directory);
     } else {
-        const HANDLE handle = ::CreateFileW(widePath->c_str(), folderAccess, folderSharing, nullptr, OPEN_EXISTING,
-                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
+        win32::FileHandle handle(::CreateFileW(widePath->c_str(), folderAccess, folderSharing, nullptr, OPEN_EXISTING,
+                                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!handle.valid()) {
             error_ = lastError();
         } else {
-            native_ = std::make_unique<Native>(named, handle);
+            native_ = std::make_unique<Native>(named, std::move(handle));
         }
     }
 }
@@ -121,37 +121,35 @@ Folder::Folder(const Folder& parent, std::string_view name)
     }
     // The entry itself, as the scan sees it: a link in the name's place is not entered, and is
     // refused as POSIX refuses a link it may not follow.
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileExW(widePath->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) {
-        error_ = lastError();
+    win32::FindSearch search(*widePath);
+    const WIN32_FIND_DATAW* found = search.next();
+    if (found == nullptr) {
+        error_ = systemError(search.error());
         return;
     }
-    ::FindClose(search);
-    if (isLink(found)) {
+    if (isLink(*found)) {
         error_ = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-    } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    } else if ((found->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         error_ = std::make_error_code(std::errc::not_a_directory);
     } else {
         // The folder itself, opened inside its parent's handle and not through a link: what the
         // search saw may have been swapped for a link since.
-        const auto wideName = wideFromUtf8(name);
-        FileHandle handle(openInside(parent.native()->handle(), wideName.value_or(std::wstring()), folderAccess,
-                                     folderSharing, FILE_OPEN,
-                                     FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT));
+        const auto wideName = win32::wideFromUtf8(name);
+        win32::FileHandle handle(openInside(parent.native()->handle(), wideName.value_or(std::wstring()), folderAccess,
+                                            folderSharing, FILE_OPEN,
+                                            FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT));
         if (!handle.valid()) {
             const DWORD reason = ::GetLastError();
             error_ = reason == ERROR_DIRECTORY ? std::make_error_code(std::errc::not_a_directory) : systemError(reason);
         } else if (!isFolderAndNotLink(handle.get())) {
             error_ = std::make_error_code(std::errc::too_many_symbolic_link_levels);
         } else {
-            HANDLE parentHandle = nullptr;
-            if (!::DuplicateHandle(::GetCurrentProcess(), parent.native()->handle(), ::GetCurrentProcess(), &parentHandle,
-                                   0, FALSE, DUPLICATE_SAME_ACCESS)) {
+            win32::FileHandle parentHandle = win32::duplicated(parent.native()->handle());
+            if (!parentHandle.valid()) {
                 error_ = lastError();
                 return;
             }
-            native_ = std::make_unique<Native>(path, handle.release(), parent.native()->path(), parentHandle);
+            native_ = std::make_unique<Native>(path, std::move(handle), parent.native()->path(), std::move(parentHandle));
         }
     }
 }
@@ -165,11 +163,11 @@ std::error_code Folder::createFolder(std::string_view name) const
     if (!opened()) {
         return error_;
     }
-    const auto wideName = wideFromUtf8(name);
+    const auto wideName = win32::wideFromUtf8(name);
     if (!wideName) {
         return std::make_error_code(std::errc::invalid_argument);
     }
-    const FileHandle made(openInside(native_->handle(), *wideName, folderAccess, folderSharing, FILE_CREATE,
+    const win32::FileHandle made(openInside(native_->handle(), *wideName, folderAccess, folderSharing, FILE_CREATE,
                                      FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT));
     if (made.valid()) {
         return {};

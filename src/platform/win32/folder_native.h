@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "platform/folder.h"
-#include "platform/win32/file_handle.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/paths.h"
 
 namespace ugf2sgf::platform {
 
@@ -16,10 +17,10 @@ namespace ugf2sgf::platform {
 // in the folder's place meanwhile would lead elsewhere.
 class Folder::Native {
 public:
-    Native(std::string path, HANDLE handle) : path_(std::move(path)), handle_(handle), parent_(nullptr) {}
+    Native(std::string path, win32::FileHandle handle) : path_(std::move(path)), handle_(std::move(handle)) {}
     // A folder opened inside its parent, whose handle (duplicated) lets it be found if moved.
-    Native(std::string path, HANDLE handle, std::string parentPath, HANDLE parent)
-        : path_(std::move(path)), handle_(handle), parentPath_(std::move(parentPath)), parent_(parent)
+    Native(std::string path, win32::FileHandle handle, std::string parentPath, win32::FileHandle parent)
+        : path_(std::move(path)), handle_(std::move(handle)), parentPath_(std::move(parentPath)), parent_(std::move(parent))
     {
     }
     const std::string& path() const { return path_; }
@@ -34,21 +35,14 @@ public:
 
 private:
     std::string path_;
-    FileHandle handle_;
+    win32::FileHandle handle_;
     std::string parentPath_;
-    FileHandle parent_;
+    win32::FileHandle parent_;
 };
 
-// The path of the name inside the folder at folderPath, joined by the system's separator.
-inline std::string pathInside(std::string folderPath, std::string_view name)
-{
-    if (!folderPath.ends_with('\\') && !folderPath.ends_with('/')) {
-        folderPath += '\\';
-    }
-    folderPath += name;
-    return folderPath;
-}
+using win32::pathInside;
 
+// The path of the name inside the open folder.
 inline std::string pathInside(const Folder& folder, std::string_view name)
 {
     return pathInside(folder.native()->path(), name);

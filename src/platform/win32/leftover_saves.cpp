@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/folder.h"
-#include "platform/win32/file_handle.h"
 #include "platform/win32/folder_native.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/inside_folder.h"
+#include "platform/win32/system_path.h"
 #include "platform/win32/temporary_name.h"
-#include "platform/win32/wide_text.h"
 
 namespace ugf2sgf::platform {
 
@@ -27,23 +27,18 @@ void removeLeftoverSaves(const Folder& folder, const std::function<bool(std::str
     if (!pattern) {
         return;
     }
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    do {
-        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
+    win32::FindSearch search(*pattern);
+    while (const WIN32_FIND_DATAW* found = search.next()) {
+        if ((found->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
             // Opened inside the folder's handle, whatever the path now leads to, and without
             // sharing, which a save still at work refuses.
-            const FileHandle stale(openInside(folder.native()->handle(), found.cFileName, DELETE, 0, FILE_OPEN,
-                                              FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT));
+            const win32::FileHandle stale(openInside(folder.native()->handle(), found->cFileName, DELETE, 0, FILE_OPEN,
+                                                     FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT));
             if (stale.valid()) {
                 removeWhenClosed(stale.get());
             }
         }
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
+    }
 }
 
 }  // namespace ugf2sgf::platform

@@ -33,9 +33,9 @@ int wmain(int argc, wchar_t** argv)
 {
     std::vector<std::string> texts;
     for (int n = 1; n < argc; ++n) {
-        auto text = ugf2sgf::platform::utf8FromWide(argv[n]);
+        auto text = ugf2sgf::win32::utf8FromWide(argv[n]);
         if (!text) {
-            const auto name = ugf2sgf::platform::utf8FromWide(programName(argv[0]));
+            const auto name = ugf2sgf::win32::utf8FromWide(programName(argv[0]));
             ugf2sgf::platform::standardError() << name.value_or("ugf2sgf") << ": argument " << n
                                                << " is not UTF-16 text\n";
             return 2;

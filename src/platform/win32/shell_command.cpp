@@ -1,8 +1,7 @@
 #include "platform/shell_command.h"
 
+#include "platform/win32/paths.h"
 #include "platform/win32/wide_text.h"
-
-#include <windows.h>
 
 #include <string>
 
@@ -42,21 +41,10 @@ std::string shellWord(std::string_view word)
 
 std::string runnerCommand()
 {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return "ugf2sgf-cli";
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    path.resize(path.find_last_of(L'\\') + 1);
-    const std::optional<std::string> folder = utf8FromWide(path);
-    return folder ? shellWord(*folder + "ugf2sgf-cli.exe") : std::string("ugf2sgf-cli");
+    // The runner beside this program; a folder that cannot be told or named exactly, the runner on the path.
+    const std::wstring wideFolder = win32::programFolder();
+    const std::optional<std::string> folder = win32::utf8FromWide(wideFolder);
+    return !wideFolder.empty() && folder ? shellWord(win32::pathInside(*folder, "ugf2sgf-cli.exe")) : std::string("ugf2sgf-cli");
 }
 
 }  // namespace ugf2sgf::platform

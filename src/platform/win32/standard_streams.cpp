@@ -1,5 +1,6 @@
 #include "platform/standard_streams.h"
 
+#include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
 
 #include <windows.h>
@@ -72,21 +73,9 @@ private:
     bool writeOut()
     {
         const std::string_view pending(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-        const bool written = console_ ? writeToConsole(pending) : writeBytes(pending);
+        const bool written = console_ ? writeToConsole(pending) : win32::writeAll(handle_, pending);
         setp(buffer_.data(), buffer_.data() + buffer_.size());
         return written;
-    }
-
-    bool writeBytes(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            DWORD written = 0;
-            if (!::WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written == 0) {
-                return false;
-            }
-            bytes.remove_prefix(written);
-        }
-        return true;
     }
 
     // A character cut by the buffer's end waits for its other bytes.
@@ -97,7 +86,7 @@ private:
         const std::string_view whole(unfinished_.data(), unfinished_.size() - tail);
         // Text that is not UTF-8 goes out byte by byte in the console's own code page.
         std::wstring wide;
-        if (const auto converted = wideFromUtf8(whole)) {
+        if (const auto converted = win32::wideFromUtf8(whole)) {
             wide = *converted;
         } else {
             for (const char byte : whole) {

@@ -1,5 +1,6 @@
 #include "platform/win32/system_error.h"
 
+#include "platform/win32/handles.h"
 #include "platform/win32/user_language.h"
 #include "platform/win32/wide_text.h"
 
@@ -27,8 +28,8 @@ public:
         if (length == 0) {
             length = format(0);
         }
+        const win32::LocalMemory<wchar_t> owned(text);
         std::wstring wide(text != nullptr ? text : L"", length);
-        ::LocalFree(text);
         // The system's sentences end in ".\r\n" (or "。"); a reason is shown as a phrase, as strerror's are.
         while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L'.' || wide.back() == L' '
                                  || wide.back() == L'\u3002')) {
@@ -37,7 +38,7 @@ public:
         if (wide.empty()) {
             return "Windows error " + std::to_string(code);
         }
-        return utf8FromWide(wide).value_or("Windows error " + std::to_string(code));
+        return win32::utf8FromWide(wide).value_or("Windows error " + std::to_string(code));
     }
 };
 

@@ -4,21 +4,20 @@
 #include <string>
 #include <string_view>
 
-// Windows names files in UTF-16; everything above the platform holds them in UTF-8. The two meet
-// only here.
-namespace ugf2sgf::platform {
+// Windows holds its texts in UTF-16, everything of ours in UTF-8: the one conversion each way, for
+// the platform and the toolkit's Win32 back end alike. Text that is not what it should be (bytes
+// that are not UTF-8; a lone surrogate, which NTFS names may hold) is either refused or shown:
+//  - exact (wideFromUtf8, utf8FromWide) gives nothing for it: for names, paths and the runner's
+//    arguments, where an altered text would name another file, so that it is reported instead;
+//  - shown (shownWide, shownUtf8) puts U+FFFD in its place, as the system's own conversion does:
+//    for the window's texts, which a person only reads, and for the paths the window is given or
+//    chooses, which it has no console to refuse on: such a path leads nowhere, and its box says so.
+namespace ugf2sgf::win32 {
 
-// UTF-8 to UTF-16; nothing for text that is not UTF-8.
 std::optional<std::wstring> wideFromUtf8(std::string_view utf8);
-
-// UTF-16 to UTF-8; nothing for text that is not UTF-16 (a lone surrogate, which NTFS names may
-// hold): such a name is reported, never passed on altered.
 std::optional<std::string> utf8FromWide(std::wstring_view wide);
 
-// The path as the system's wide calls take it: made whole, in the "\\?\" form that lifts
-// MAX_PATH and that the system takes as it is, so that each name is the one found in a listing,
-// a trailing dot or space included ("g." is not "g"). Only "." and ".." are resolved, and "/"
-// taken as "\". Nothing for a path that is not UTF-8.
-std::optional<std::wstring> systemPath(std::string_view utf8Path);
+std::wstring shownWide(std::string_view utf8);
+std::string shownUtf8(std::wstring_view wide);
 
-}  // namespace ugf2sgf::platform
+}  // namespace ugf2sgf::win32

@@ -1,7 +1,7 @@
 #include "toolkit/application.h"
 
 #include "toolkit/win32/native.h"
-#include "toolkit/win32/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace ugf2sgf::toolkit {
 
@@ -62,14 +62,14 @@ void TApplication::showException(std::string_view message, std::string_view deta
     // Owned by the active window, which it disables while it is open; with none (a failure before
     // the main form is shown) every window of the program is disabled instead.
     HWND owner = GetActiveWindow();
-    MessageBoxW(owner, wideText(text).c_str(), wideText(title_).c_str(),
+    MessageBoxW(owner, win32::shownWide(text).c_str(), win32::shownWide(title_).c_str(),
                 MB_OK | MB_ICONSTOP | (owner == nullptr ? MB_TASKMODAL : 0));
 }
 
 void TApplication::showMessage(std::string_view text)
 {
     HWND owner = GetActiveWindow();
-    MessageBoxW(owner, wideText(text).c_str(), wideText(title_).c_str(),
+    MessageBoxW(owner, win32::shownWide(text).c_str(), win32::shownWide(title_).c_str(),
                 MB_OK | MB_ICONINFORMATION | (owner == nullptr ? MB_TASKMODAL : 0));
 }
 

@@ -5,7 +5,7 @@
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/win32/native.h"
-#include "toolkit/win32/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace ugf2sgf::toolkit {
 
@@ -21,7 +21,7 @@ TButton::~TButton() = default;
 void TButton::setCaption(std::string caption)
 {
     caption_ = std::move(caption);
-    SetWindowTextW(native_->handle(), wideText(caption_).c_str());
+    SetWindowTextW(native_->handle(), win32::shownWide(caption_).c_str());
 }
 
 bool TButton::enabled() const

@@ -7,7 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/win32/wide_text.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/wide_text.h"
 
 namespace ugf2sgf::toolkit {
 namespace {
@@ -39,16 +40,6 @@ private:
     bool started_;
 };
 
-std::wstring absoluteFolder(std::string_view folder)
-{
-    const std::wstring given = wideText(folder);
-    const DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
-    full.resize(length < size ? length : 0);
-    return full;
-}
-
 }  // namespace
 
 std::optional<std::string> chooseFolder(std::string_view caption, std::string_view startFolder)
@@ -62,9 +53,10 @@ std::optional<std::string> chooseFolder(std::string_view caption, std::string_vi
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-    dialog->SetTitle(wideText(caption).c_str());
+    dialog->SetTitle(win32::shownWide(caption).c_str());
+    const std::wstring startPath = win32::fullPath(win32::shownWide(startFolder).c_str());
     IShellItem* start = nullptr;
-    if (SUCCEEDED(SHCreateItemFromParsingName(absoluteFolder(startFolder).c_str(), nullptr, IID_PPV_ARGS(&start)))) {
+    if (SUCCEEDED(SHCreateItemFromParsingName(startPath.c_str(), nullptr, IID_PPV_ARGS(&start)))) {
         const ComPointer<IShellItem> startItem(start);
         dialog->SetFolder(startItem.get());
     }
@@ -81,7 +73,7 @@ std::optional<std::string> chooseFolder(std::string_view caption, std::string_vi
         return std::nullopt;
     }
     const std::unique_ptr<wchar_t, TaskMemoryFreer> ownedPath(path);
-    return utf8Text(ownedPath.get());
+    return win32::shownUtf8(ownedPath.get());
 }
 
 }  // namespace ugf2sgf::toolkit

@@ -13,7 +13,7 @@
 #include "toolkit/application.h"
 #include "toolkit/readable_faces.h"
 #include "toolkit/win32/native.h"
-#include "toolkit/win32/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 #include <shellapi.h>
 
@@ -134,7 +134,7 @@ FontHandle makeFont(const FontProperties& font, DesignScale scale)
                                   (font.style & fsItalic) != 0, (font.style & fsUnderline) != 0,
                                   (font.style & fsStrikeOut) != 0, font.charset, OUT_DEFAULT_PRECIS,
                                   CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                  wideText(font.name).c_str()));
+                                  win32::shownWide(font.name).c_str()));
 }
 
 TForm::TForm(TApplication& application, const FormProperties& properties)
@@ -156,7 +156,7 @@ TForm::~TForm()
 void TForm::setCaption(std::string caption)
 {
     caption_ = std::move(caption);
-    SetWindowTextW(native_->handle(), wideText(caption_).c_str());
+    SetWindowTextW(native_->handle(), win32::shownWide(caption_).c_str());
 }
 
 void TForm::setOnDropFiles(TDropFilesEvent handler)

@@ -4,7 +4,7 @@
 
 #include "toolkit/form.h"
 #include "toolkit/win32/native.h"
-#include "toolkit/win32/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace ugf2sgf::toolkit {
 
@@ -46,7 +46,7 @@ TLabel::Native::Native(TForm& owner, const LabelProperties& properties)
 
 void TLabel::Native::setText(const std::string& text, bool autoSize)
 {
-    const std::wstring shown = wideText(text);
+    const std::wstring shown = win32::shownWide(text);
     if (autoSize) {
         HDC context = GetDC(window_.get());
         const auto font = reinterpret_cast<HFONT>(SendMessageW(window_.get(), WM_GETFONT, 0, 0));

@@ -7,7 +7,9 @@
 #include <cctype>
 #include <memory>
 
-#include "toolkit/win32/wide_text.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/wide_text.h"
 
 namespace ugf2sgf::toolkit {
 
@@ -16,11 +18,10 @@ namespace ugf2sgf::toolkit {
 std::vector<std::string> programArguments(int /*argc*/, char** /*argv*/)
 {
     int count = 0;
-    const std::unique_ptr<LPWSTR, decltype(&LocalFree)> arguments(CommandLineToArgvW(GetCommandLineW(), &count),
-                                                                   &LocalFree);
+    const win32::LocalMemory<LPWSTR> arguments(CommandLineToArgvW(GetCommandLineW(), &count));
     std::vector<std::string> utf8;
     for (int i = 1; arguments && i < count; ++i) {
-        utf8.push_back(utf8Text(arguments.get()[i]));
+        utf8.push_back(win32::shownUtf8(arguments.get()[i]));
         // Explorer's "%V" in quotes gives a drive's root folder as "S:\"", whose backslash
         // escapes the closing quote: the argument S:" is that root, S:\.
         std::string& argument = utf8.back();
@@ -34,19 +35,7 @@ std::vector<std::string> programArguments(int /*argc*/, char** /*argv*/)
 
 std::string programFolder()
 {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return utf8Text(path.substr(0, path.find_last_of(L'\\')));
+    return win32::shownUtf8(win32::programFolder());
 }
 
 class ToolkitSession::Native {};
