@@ -410,7 +410,7 @@ TEST_P(WindowDrop, OpensTheWindowAsTheCommandLineDoes)
     EXPECT_EQ(windowText(form.Label1->native().handle()), GetParam().label);
     EXPECT_EQ(sight.timesShown, GetParam().box.empty() ? 0 : 1);
     if (!GetParam().box.empty()) {
-        EXPECT_EQ(sight.text, GetParam().box + utf8Text(std::filesystem::absolute("dropped").wstring()));
+        EXPECT_EQ(sight.text, GetParam().box + win32::shownUtf8(std::filesystem::absolute("dropped").wstring()));
     }
     if (!GetParam().busy && GetParam().box.empty()) {
         press(*form.Button1);

@@ -101,7 +101,8 @@ std::optional<UserInput> userInputOf(const MSG& message)
     }
 }
 
-// The paths of a drop, UTF-8, in its order; the drop's memory is freed.
+// The paths of a drop, UTF-8 shown as the window shows the paths it is given, in its order; the
+// drop's memory is freed.
 std::vector<std::string> pathsOfDrop(HDROP drop)
 {
     const std::unique_ptr<std::remove_pointer_t<HDROP>, decltype(&DragFinish)> held(drop, &DragFinish);
@@ -110,7 +111,7 @@ std::vector<std::string> pathsOfDrop(HDROP drop)
     for (UINT i = 0; i < count; ++i) {
         std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
         path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
-        paths.push_back(utf8Text(path));
+        paths.push_back(win32::shownUtf8(path));
     }
     return paths;
 }
