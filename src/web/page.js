@@ -150,21 +150,26 @@
   // The records among the chosen files ({ parts, file }: the names from the folder chosen down to
   // the file's own, each whole, a backslash in one a character of it), in the runner's order, and
   // the ones passed over for their name's length. A record whose output's zip entry would not stay
-  // inside the zip's folder is converted but left out of the zip.
-  function recordsAmong(chosen) {
+  // inside the zip's folder is converted but left out of the zip. Thousands of records are taken
+  // taskTime ms' worth in each task.
+  async function recordsAmong(chosen) {
     const seen = new Set();
     const records = [];
     const passedOver = [];
-    for (const { parts, file } of chosen) {
-      const name = parts.at(-1);
-      const folders = parts.slice(0, -1);
-      const path = parts.join('/');
-      if (seen.has(path) || !isRecordName(name) || !folders.slice(1).every(isEntered)) {
-        continue;
+    for (let at = 0; at < chosen.length; await nextTask()) {
+      const started = performance.now();
+      for (; at < chosen.length && performance.now() - started < taskTime; ++at) {
+        const { parts, file } = chosen[at];
+        const name = parts.at(-1);
+        const folders = parts.slice(0, -1);
+        const path = parts.join('/');
+        if (seen.has(path) || !isRecordName(name) || !folders.slice(1).every(isEntered)) {
+          continue;
+        }
+        seen.add(path);
+        const inZip = [...folders, name.slice(0, -3) + 'sgf'].every(staysInside);
+        (encoder.encode(name).length >= nameLimit ? passedOver : records).push({ parts, path, folder: folders.join('/'), name, file, inZip });
       }
-      seen.add(path);
-      const inZip = [...folders, name.slice(0, -3) + 'sgf'].every(staysInside);
-      (encoder.encode(name).length >= nameLimit ? passedOver : records).push({ parts, path, folder: folders.join('/'), name, file, inZip });
     }
     records.sort(compareRecords);
     passedOver.sort(compareRecords);
@@ -393,17 +398,15 @@
     status.textContent = '';
     try {
       lastChoice = await readChosen();
-      // Sorting thousands of records is a task of its own, not a tail of the last read's.
-      await nextTask();
-      convert(lastChoice.chosen, lastChoice.unreadable);
+      await convert(lastChoice.chosen, lastChoice.unreadable);
     } catch (failure) {
       notice.textContent = text.unreadable(describe(failure));
       setBusy(false);
     }
   }
 
-  function convert(chosen, unreadable) {
-    const { records, passedOver } = recordsAmong(chosen);
+  async function convert(chosen, unreadable) {
+    const { records, passedOver } = await recordsAmong(chosen);
     const tops = new Set(chosen.map(({ parts }) => (parts.length > 1 ? parts[0] : '')));
     zipName = tops.size === 1 && !tops.has('') ? `${[...tops][0]}-sgf.zip` : 'ugf2sgf-sgf.zip';
     for (const { parts, reason } of unreadable) {
