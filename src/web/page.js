@@ -562,7 +562,7 @@
   // The browser makes each listed record's file in the task that takes its answer, a call that
   // may take tens of milliseconds under load, and the answers to a group asked for together come
   // in one task: each group is as large as the last one's time between its first and last answer
-  // lets fit in about taskTime ms.
+  // lets fit in about taskTime ms, and at most 16, as that time jumps with the machine's load.
   async function readListed(found, chosen, unreadable) {
     progress.max = found.length;
     let announced = performance.now();
@@ -586,7 +586,7 @@
         status.textContent = text.reading(at, found.length);
       }
       const perFile = group.length > 1 ? (answered.at(-1) - answered[0]) / (group.length - 1) : 0;
-      size = Math.max(2, Math.min(64, Math.floor(taskTime / Math.max(perFile, 0.1))));
+      size = Math.max(2, Math.min(16, Math.floor(taskTime / Math.max(perFile, 0.1))));
     }
   }
   // The drop's items, taken while the event lasts: a dropped file is read as the file given with
