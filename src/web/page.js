@@ -18,6 +18,7 @@
       idle: 'No records chosen yet.',
       noRecords: 'No .ugf records in what was chosen.',
       working: (done, all) => `Converting: ${done} of ${all} done.`,
+      reading: (done, all) => `Reading the dropped records: ${done} of ${all} read.`,
       summary: (converted, failed, passedOver) =>
         `Done: ${converted} converted, ${failed} failed, ${passedOver} passed over.`,
       converted: 'converted',
@@ -53,6 +54,7 @@
       idle: 'まだ棋譜が選ばれていません。',
       noRecords: '選ばれたものに .ugf の棋譜がありません。',
       working: (done, all) => `変換中: ${all} 件中 ${done} 件完了。`,
+      reading: (done, all) => `ドロップした棋譜を読み込み中: ${all} 件中 ${done} 件。`,
       summary: (converted, failed, passedOver) =>
         `完了: 変換 ${converted} 件、失敗 ${failed} 件、対象外 ${passedOver} 件。`,
       converted: '変換しました',
@@ -148,21 +150,26 @@
   // The records among the chosen files ({ parts, file }: the names from the folder chosen down to
   // the file's own, each whole, a backslash in one a character of it), in the runner's order, and
   // the ones passed over for their name's length. A record whose output's zip entry would not stay
-  // inside the zip's folder is converted but left out of the zip.
-  function recordsAmong(chosen) {
+  // inside the zip's folder is converted but left out of the zip. Thousands of records are taken
+  // taskTime ms' worth in each task.
+  async function recordsAmong(chosen) {
     const seen = new Set();
     const records = [];
     const passedOver = [];
-    for (const { parts, file } of chosen) {
-      const name = parts.at(-1);
-      const folders = parts.slice(0, -1);
-      const path = parts.join('/');
-      if (seen.has(path) || !isRecordName(name) || !folders.slice(1).every(isEntered)) {
-        continue;
+    for (let at = 0; at < chosen.length; await nextTask()) {
+      const started = performance.now();
+      for (; at < chosen.length && performance.now() - started < taskTime; ++at) {
+        const { parts, file } = chosen[at];
+        const name = parts.at(-1);
+        const folders = parts.slice(0, -1);
+        const path = parts.join('/');
+        if (seen.has(path) || !isRecordName(name) || !folders.slice(1).every(isEntered)) {
+          continue;
+        }
+        seen.add(path);
+        const inZip = [...folders, name.slice(0, -3) + 'sgf'].every(staysInside);
+        (encoder.encode(name).length >= nameLimit ? passedOver : records).push({ parts, path, folder: folders.join('/'), name, file, inZip });
       }
-      seen.add(path);
-      const inZip = [...folders, name.slice(0, -3) + 'sgf'].every(staysInside);
-      (encoder.encode(name).length >= nameLimit ? passedOver : records).push({ parts, path, folder: folders.join('/'), name, file, inZip });
     }
     records.sort(compareRecords);
     passedOver.sort(compareRecords);
@@ -391,15 +398,15 @@
     status.textContent = '';
     try {
       lastChoice = await readChosen();
-      convert(lastChoice.chosen, lastChoice.unreadable);
+      await convert(lastChoice.chosen, lastChoice.unreadable);
     } catch (failure) {
       notice.textContent = text.unreadable(describe(failure));
       setBusy(false);
     }
   }
 
-  function convert(chosen, unreadable) {
-    const { records, passedOver } = recordsAmong(chosen);
+  async function convert(chosen, unreadable) {
+    const { records, passedOver } = await recordsAmong(chosen);
     const tops = new Set(chosen.map(({ parts }) => (parts.length > 1 ? parts[0] : '')));
     zipName = tops.size === 1 && !tops.has('') ? `${[...tops][0]}-sgf.zip` : 'ugf2sgf-sgf.zip';
     for (const { parts, reason } of unreadable) {
@@ -415,6 +422,7 @@
       return;
     }
     progress.max = records.length;
+    progress.value = 0;
     status.textContent = text.working(0, records.length);
     let converted = 0;
     let failed = 0;
@@ -475,20 +483,24 @@
   // the page's thread about taskTime ms. A picked file's size and date are asked of the browser,
   // one call each that may take milliseconds under load, the first time it is read or handed
   // over: the group's sizes are read one by one until its time is up, and the group, whose files
-  // then carry their sizes, is handed over at almost no cost.
+  // then carry their sizes, is handed over; the time left is shared with the handing over, at
+  // what a record cost to hand over in the group before (a dropped file's size costs nothing).
   async function handOver(ofBatch, records) {
+    let handOverTime = 0.1;
     for (let at = 0; at < records.length && current?.batch === ofBatch;) {
       const started = performance.now();
       let end = at;
-      while (end < records.length && (end === at || performance.now() - started < taskTime)) {
+      while (end < records.length && (end === at || performance.now() - started + (end - at) * handOverTime < taskTime)) {
         void records[end++].file.size;
       }
+      const handing = performance.now();
       worker.postMessage({
         batch: ofBatch,
         type: 'records',
         records: records.slice(at, end).map(({ folder, name, file, inZip }) => ({ folder, name, file, inZip })),
         last: end === records.length,
       });
+      handOverTime = (performance.now() - handing) / (end - at);
       at = end;
       await nextTask();
     }
@@ -526,32 +538,19 @@
     take(async () => ({ chosen: files.map((file) => ({ parts: partsOfPicked(file), file })), unreadable: [] }));
   });
 
-  // Dropped files and folders, folders read to their last record. A file or folder that cannot be
-  // read is listed with the browser's reason.
+  // Dropped files and folders. A folder is listed to its last record first, its records then
+  // read with the progress counting them; a file or folder that cannot be read is listed with the
+  // browser's reason.
   const readEntries = (reader) => new Promise((resolve, reject) => reader.readEntries(resolve, reject));
-  const fileOf = (entry) => new Promise((resolve, reject) => entry.file(resolve, reject));
-  const readGroup = 8;
-  async function readFolder(entry, parts, chosen, unreadable) {
+  async function listFolder(entry, parts, found, unreadable) {
     const reader = entry.createReader();
     try {
       for (let read = await readEntries(reader); read.length > 0; read = await readEntries(reader)) {
-        // The listing's records are asked for a group at a time: each answer waits on the browser,
-        // and the answers of a group come in one task, which a group of thousands would hold long.
-        const records = read.filter((child) => !child.isDirectory && isRecordName(child.name));
-        for (let at = 0; at < records.length; at += readGroup) {
-          const group = records.slice(at, at + readGroup);
-          const files = await Promise.allSettled(group.map(fileOf));
-          group.forEach((child, n) => {
-            const childParts = [...parts, child.name];
-            if (files[n].status === 'fulfilled') {
-              chosen.push({ parts: childParts, file: files[n].value });
-            } else {
-              unreadable.push({ parts: childParts, reason: describe(files[n].reason) });
-            }
-          });
+        for (const child of read.filter((child) => !child.isDirectory && isRecordName(child.name))) {
+          found.push({ entry: child, parts: [...parts, child.name] });
         }
         for (const child of read.filter((child) => child.isDirectory && isEntered(child.name))) {
-          await readFolder(child, [...parts, child.name], chosen, unreadable);
+          await listFolder(child, [...parts, child.name], found, unreadable);
         }
       }
     } catch (failure) {
@@ -560,18 +559,50 @@
       unreadable.push({ parts, reason: describe(failure) + hint });
     }
   }
+  // The browser makes each listed record's file in the task that takes its answer, a call that
+  // may take tens of milliseconds under load, and the answers to a group asked for together come
+  // in one task: each group is as large as the last one's time between its first and last answer
+  // lets fit in about taskTime ms, and at most 16, as that time jumps with the machine's load.
+  async function readListed(found, chosen, unreadable) {
+    progress.max = found.length;
+    let announced = performance.now();
+    for (let at = 0, size = 2; at < found.length;) {
+      const group = found.slice(at, at + size);
+      const answered = [];
+      const files = await Promise.allSettled(group.map(({ entry }) => new Promise((resolve, reject) => entry.file(
+        (file) => { answered.push(performance.now()); resolve(file); },
+        (failure) => { answered.push(performance.now()); reject(failure); }))));
+      group.forEach(({ parts }, n) => {
+        if (files[n].status === 'fulfilled') {
+          chosen.push({ parts, file: files[n].value });
+        } else {
+          unreadable.push({ parts, reason: describe(files[n].reason) });
+        }
+      });
+      at += group.length;
+      progress.value = at;
+      if (performance.now() - announced >= 1000) {
+        announced = performance.now();
+        status.textContent = text.reading(at, found.length);
+      }
+      const perFile = group.length > 1 ? (answered.at(-1) - answered[0]) / (group.length - 1) : 0;
+      size = Math.max(2, Math.min(16, Math.floor(taskTime / Math.max(perFile, 0.1))));
+    }
+  }
   // The drop's items, taken while the event lasts: a dropped file is read as the file given with
   // the drop, which works from file:// too; a folder through its entry.
   async function readDropped(items) {
     const chosen = [];
     const unreadable = [];
+    const found = [];
     for (const { entry, file } of items) {
       if (entry?.isDirectory) {
-        await readFolder(entry, [entry.name], chosen, unreadable);
+        await listFolder(entry, [entry.name], found, unreadable);
       } else if (file !== null) {
         chosen.push({ parts: [file.name], file });
       }
     }
+    await readListed(found, chosen, unreadable);
     return { chosen, unreadable };
   }
   document.addEventListener('dragover', (event) => {

@@ -128,11 +128,18 @@ async function main() {
     });
 
     // A pick and a second drop made while a dropped folder is read and converted are refused, and
-    // every row and the zip are the dropped folder's alone.
+    // every row and the zip are the dropped folder's alone. The progress counts the dropped
+    // records read before it counts the converted ones.
     await check('one batch at a time', async () => {
       // The worker's answers reach the page only once the other choices were made, so that they
       // meet the first batch unfinished however fast the page is.
       const context = await openPage(browser, httpUrl, fs.mkdtempSync(path.join(work, 'one-batch-')), () => {
+        window.progressMoves = [];
+        document.addEventListener('DOMContentLoaded', () => {
+          const progress = document.getElementById('progress');
+          new MutationObserver(() => window.progressMoves.push([progress.value, progress.max]))
+            .observe(progress, { attributes: true, attributeFilter: ['value'] });
+        });
         const released = new Promise((resolve) => {
           window.releaseAnswers = resolve;
         });
@@ -152,6 +159,15 @@ async function main() {
       assert.deepEqual(rows.map((row) => row.path), expected, 'the rows are not the dropped folder\'s, each once');
       assert.ok(rows.every((row) => row.outcome === 'converted'));
       assert.match(await context.page.$eval('#notice', (notice) => notice.textContent), /One batch at a time/);
+      const moves = await context.page.evaluate(() => window.progressMoves);
+      const converting = moves.findIndex(([value], n) => value === 0 && moves.slice(0, n).some(([read]) => read > 0));
+      assert.ok(converting > 0, `the progress did not start again for the conversion: ${JSON.stringify(moves)}`);
+      const reading = moves.slice(0, converting).filter(([value]) => value > 0);
+      assert.ok(reading.length > 1, `the progress did not move while the folder was read: ${JSON.stringify(moves)}`);
+      assert.ok(reading.every(([value, max], n) => max === manyRecords && (n === 0 || value > reading[n - 1][0])),
+        `the progress did not count up the records read: ${JSON.stringify(reading)}`);
+      assert.deepEqual(reading.at(-1), [manyRecords, manyRecords]);
+      assert.deepEqual(moves.at(-1), [manyRecords, manyRecords]);
       const zip = await downloadZip(context, 'many-sgf.zip');
       assert.deepEqual(Object.keys(zip).sort(), expected.map((file) => file.replace('/', '/SGF/').replace(/ugf$/, 'sgf')));
       for (const [entry, bytes] of Object.entries(zip)) {
