@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -380,17 +381,77 @@ TEST(WindowsSave, RefusesAFileInTheSgfFoldersPlace)
     EXPECT_EQ(testing::readFile("SGF"), "not a folder");
 }
 
+bool isLink(const wchar_t* path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool underWine()
+{
+    return ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Runs a Unix command in the current folder as wine runs a Unix program: started, not waited for.
+bool startedUnixCommand(std::wstring command)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+        return false;
+    }
+    const win32::FileHandle process(started.hProcess);
+    const win32::FileHandle thread(started.hThread);
+    return true;
+}
+
+bool awaited(const std::function<bool()>& condition)
+{
+    for (int waited = 0; waited < 10'000 && !condition(); waited += 10) {
+        ::Sleep(10);
+    }
+    return condition();
+}
+
+// SGF linked to the folder elsewhere for as long as it lives. Wine says that it made a link but
+// makes none, and removing one it would follow; there the system's own ln and rm do both.
+class SgfLinkedToElsewhere {
+public:
+    SgfLinkedToElsewhere()
+    {
+        if (underWine()) {
+            made_ = startedUnixCommand(L"Z:\\bin\\ln -s elsewhere SGF") && awaited([] { return isLink(L"SGF"); });
+        } else {
+            made_ = ::CreateSymbolicLinkW(L"SGF", L"elsewhere",
+                                          SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+                    isLink(L"SGF");
+        }
+    }
+    SgfLinkedToElsewhere(const SgfLinkedToElsewhere&) = delete;
+    SgfLinkedToElsewhere& operator=(const SgfLinkedToElsewhere&) = delete;
+    ~SgfLinkedToElsewhere()
+    {
+        if (made_ && underWine() && startedUnixCommand(L"Z:\\bin\\rm SGF")) {
+            awaited([] { return ::GetFileAttributesW(L"SGF") == INVALID_FILE_ATTRIBUTES; });
+        }
+    }
+    bool made() const { return made_; }
+
+private:
+    bool made_ = false;
+};
+
 // Nothing is written where the link leads.
 TEST(WindowsSave, RefusesALinkInTheSgfFoldersPlace)
 {
     testing::TemporaryFolder folder;
     testing::writeFile("a.ugf", record);
     fs::create_directory("elsewhere");
-    // Wine says that it made the link but makes none; scripts/test-windows.sh links from Linux.
-    ::CreateSymbolicLinkW(L"SGF", L"elsewhere", SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-    const DWORD attributes = ::GetFileAttributesW(L"SGF");
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        GTEST_SKIP() << "this system makes no symbolic link to a folder";
+    const SgfLinkedToElsewhere link;
+    if (!link.made()) {
+        ASSERT_FALSE(underWine()) << "the system's ln made no link";
+        GTEST_SKIP() << "this user may not make a symbolic link to a folder";
     }
     expectTheOutputCannotBeCreated("SGF is a link, not a folder");
     EXPECT_EQ(namesIn("elsewhere"), std::set<std::string>{});
