@@ -28,6 +28,8 @@ using ButtonClickHandler = void (Form::*)(TObject* sender);
 // A push button that takes the keyboard focus in its form's tab order.
 class TButton : public TObject {
 public:
+    // The calls into the back end's control (toolkit/back_end.h), and the class implementing them.
+    class Window;
     class Native;
 
     TButton(TForm& owner, const ButtonProperties& properties);
@@ -57,13 +59,14 @@ public:
     // dispatchEvent, so that a failure in it is shown and never reaches the platform's loop.
     void click();
 
-    Native& native() const { return *native_; }
+    // The back end's control; each back end defines it.
+    Native& native() const;
 
 private:
     TApplication& application_;
     std::string caption_;
     TNotifyEvent onClick_;
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<Window> window_;
 };
 
 }  // namespace ugf2sgf::toolkit

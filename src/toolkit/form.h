@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 namespace ugf2sgf::toolkit {
 
 class TApplication;
+class TButton;
 
 enum TPosition {
     poDesigned,      // at the description's Left and Top
@@ -40,7 +42,9 @@ using TDropFilesEvent = std::function<void(TObject* sender, const std::vector<st
 // Escape or Ctrl+Q) ends the application; the window itself stays as it is until then.
 class TForm : public TObject {
 public:
-    // The back end's window.
+    // The calls that the form makes into its back end's window (toolkit/back_end.h), and the
+    // back end's window class that implements them.
+    class Window;
     class Native;
 
     TForm(TApplication& application, const FormProperties& properties);
@@ -90,15 +94,44 @@ public:
     // handled: false when it is to be dropped.
     bool takesInput(const UserInput& input);
 
-    Native& native() const { return *native_; }
+    // What the back end calls as its window is shown: the first time, Tab is chained through the
+    // tab stops in the order of their TabOrder, and a poScreenCenter form is centred.
+    void showing();
+
+    // What the back end asks when its window is to close: true when it is to hide. The main form
+    // instead ends the application and stays as it is.
+    bool closing();
+
+    // A button that takes the keyboard focus in the order of its TabOrder.
+    void addTabStop(int tabOrder, TButton& button);
+
+    // A text colour that the form or one of its controls fixes. While the window system's faces
+    // give such a colour less than leastTextContrast, the back end draws the form and its
+    // controls on the design's light face instead. A system colour needs nothing.
+    void keepReadable(const FontProperties& font);
+
+    // True when every fixed text colour keeps leastTextContrast against each of faces.
+    bool readableOn(std::initializer_list<Rgb> faces) const;
+
+    // The back end's window; each back end defines it.
+    Native& native() const;
 
 private:
+    struct TabStop {
+        int tabOrder;
+        TButton* button;
+    };
+
     TApplication& application_;
     std::string caption_;
     DesignScale scale_;
+    TPosition position_;
     BusyInput busyInput_;
     TDropFilesEvent onDropFiles_;
-    std::unique_ptr<Native> native_;
+    std::vector<TabStop> tabStops_;
+    std::vector<Rgb> fixedTextColours_;
+    bool shownBefore_ = false;
+    std::unique_ptr<Window> window_;
     std::vector<std::unique_ptr<TObject>> components_;
 };
 

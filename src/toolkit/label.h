@@ -26,6 +26,8 @@ struct LabelProperties {
 // its left and top edges fixed.
 class TLabel : public TObject {
 public:
+    // The calls into the back end's control (toolkit/back_end.h), and the class implementing them.
+    class Window;
     class Native;
 
     TLabel(TForm& owner, const LabelProperties& properties);
@@ -35,12 +37,13 @@ public:
     const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
 
-    Native& native() const { return *native_; }
+    // The back end's control; each back end defines it.
+    Native& native() const;
 
 private:
     std::string caption_;
     bool autoSize_;
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<Window> window_;
 };
 
 }  // namespace ugf2sgf::toolkit
