@@ -26,16 +26,6 @@ void TButton::setCaption(std::string caption)
     window_->showCaption(caption_);
 }
 
-bool TButton::enabled() const
-{
-    return window_->clickable();
-}
-
-void TButton::setEnabled(bool enabled)
-{
-    window_->setClickable(enabled);
-}
-
 void TButton::setOnClick(TNotifyEvent handler)
 {
     onClick_ = std::move(handler);

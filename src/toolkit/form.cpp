@@ -33,26 +33,6 @@ void TForm::setCaption(std::string caption)
     window_->setTitle(caption_);
 }
 
-void TForm::show()
-{
-    window_->showWindow();
-}
-
-bool TForm::visible() const
-{
-    return window_->isShown();
-}
-
-void TForm::close()
-{
-    window_->closeWindow();
-}
-
-void TForm::repaint()
-{
-    window_->paintNow();
-}
-
 void TForm::adopt(std::unique_ptr<TObject> component)
 {
     components_.push_back(std::move(component));
@@ -92,11 +72,9 @@ void TForm::showing()
         return;
     }
     shownBefore_ = true;
-    std::stable_sort(tabStops_.begin(), tabStops_.end(),
-                     [](const TabStop& a, const TabStop& b) { return a.tabOrder < b.tabOrder; });
     std::vector<TButton*> buttons;
-    for (const TabStop& stop : tabStops_) {
-        buttons.push_back(stop.button);
+    for (const auto& [tabOrder, button] : tabStops_) {
+        buttons.push_back(button);
     }
     window_->chainTabStops(buttons);
     if (position_ == poScreenCenter) {
@@ -116,7 +94,7 @@ bool TForm::closing()
 
 void TForm::addTabStop(int tabOrder, TButton& button)
 {
-    tabStops_.push_back({tabOrder, &button});
+    tabStops_.emplace(tabOrder, &button);
 }
 
 void TForm::keepReadable(const FontProperties& font)

@@ -84,11 +84,6 @@ int screenPixelsPerInch()
     return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInch() + 0.5) : 0;
 }
 
-TForm::Native& TForm::native() const
-{
-    return static_cast<Native&>(*window_);
-}
-
 std::unique_ptr<TForm::Window> makeFormWindow(TForm& form, const FormProperties& properties)
 {
     return std::make_unique<TForm::Native>(form, properties);

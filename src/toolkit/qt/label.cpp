@@ -6,11 +6,6 @@
 
 namespace ugf2sgf::toolkit {
 
-TLabel::Native& TLabel::native() const
-{
-    return static_cast<Native&>(*window_);
-}
-
 std::unique_ptr<TLabel::Window> makeLabelWindow(TForm& owner, const LabelProperties& properties)
 {
     return std::make_unique<TLabel::Native>(owner, properties);

@@ -73,19 +73,11 @@ public:
     void setClickable(bool clickable) override { setEnabled(clickable); }
 };
 
-inline QWidget& qtWidget(const TForm& form)
+// The widget of a form, label or button: a QWidget, QLabel or QPushButton.
+template <class Component>
+auto& qtWidget(const Component& component)
 {
-    return form.native();
-}
-
-inline QLabel& qtWidget(const TLabel& label)
-{
-    return label.native();
-}
-
-inline QPushButton& qtWidget(const TButton& button)
-{
-    return button.native();
+    return component.native();
 }
 
 }  // namespace ugf2sgf::toolkit

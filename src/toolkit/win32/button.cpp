@@ -7,11 +7,6 @@
 
 namespace ugf2sgf::toolkit {
 
-TButton::Native& TButton::native() const
-{
-    return static_cast<Native&>(*window_);
-}
-
 std::unique_ptr<TButton::Window> makeButtonWindow(TButton& button, TForm& owner, const ButtonProperties& properties)
 {
     return std::make_unique<TButton::Native>(button, owner, properties);

@@ -137,11 +137,6 @@ FontHandle makeFont(const FontProperties& font, DesignScale scale)
                                   win32::shownWide(font.name).c_str()));
 }
 
-TForm::Native& TForm::native() const
-{
-    return static_cast<Native&>(*window_);
-}
-
 std::unique_ptr<TForm::Window> makeFormWindow(TForm& form, const FormProperties& properties)
 {
     return std::make_unique<TForm::Native>(form, properties);
