@@ -15,7 +15,6 @@
 #include "toolkit/win32/native.h"
 #include "platform/win32/wide_text.h"
 
-
 namespace ugf2sgf::toolkit {
 namespace {
 
