@@ -28,6 +28,14 @@ using ButtonClickHandler = void (Form::*)(TObject* sender);
 // A push button that takes the keyboard focus in its form's tab order.
 class TButton : public TObject {
 public:
+    // The calls into the back end's control; its own class implements them.
+    class Window {
+    public:
+        virtual ~Window() = default;
+        virtual void showCaption(std::string_view caption) = 0;
+        virtual bool clickable() const = 0;
+        virtual void setClickable(bool clickable) = 0;
+    };
     class Native;
 
     TButton(TForm& owner, const ButtonProperties& properties);
@@ -48,8 +56,8 @@ public:
     void setCaption(std::string caption);
 
     // A disabled button is greyed and takes no click.
-    bool enabled() const;
-    void setEnabled(bool enabled);
+    bool enabled() const { return window_->clickable(); }
+    void setEnabled(bool enabled) { window_->setClickable(enabled); }
 
     void setOnClick(TNotifyEvent handler);
 
@@ -57,13 +65,15 @@ public:
     // dispatchEvent, so that a failure in it is shown and never reaches the platform's loop.
     void click();
 
-    Native& native() const { return *native_; }
+    // The back end's own control, where its type is known: in the back end and its tests.
+    template <class Self = TButton>
+    typename Self::Native& native() const { return static_cast<typename Self::Native&>(*window_); }
 
 private:
     TApplication& application_;
     std::string caption_;
     TNotifyEvent onClick_;
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<Window> window_;
 };
 
 }  // namespace ugf2sgf::toolkit

@@ -26,6 +26,13 @@ struct LabelProperties {
 // its left and top edges fixed.
 class TLabel : public TObject {
 public:
+    // The calls into the back end's control; its own class implements them.
+    class Window {
+    public:
+        virtual ~Window() = default;
+        // With autoSize the control then takes the size of its text, its left and top edges fixed.
+        virtual void showCaption(std::string_view caption, bool autoSize) = 0;
+    };
     class Native;
 
     TLabel(TForm& owner, const LabelProperties& properties);
@@ -35,12 +42,14 @@ public:
     const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
 
-    Native& native() const { return *native_; }
+    // The back end's own control, where its type is known: in the back end and its tests.
+    template <class Self = TLabel>
+    typename Self::Native& native() const { return static_cast<typename Self::Native&>(*window_); }
 
 private:
     std::string caption_;
     bool autoSize_;
-    std::unique_ptr<Native> native_;
+    std::unique_ptr<Window> window_;
 };
 
 }  // namespace ugf2sgf::toolkit

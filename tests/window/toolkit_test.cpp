@@ -306,6 +306,46 @@ private slots:
         QCOMPARE(QString::fromStdString(form.caption()), caption);
     }
 
+    void tabGoesThroughTheButtonsInTheirTabOrder_data()
+    {
+        // Each button's TabOrder as the buttons are made, and the buttons (by the order they are
+        // made in) that Tab goes through, from the one that has the focus when the form shows.
+        QTest::addColumn<QList<int>>("tabOrders");
+        QTest::addColumn<QList<int>>("tabbing");
+        QTest::newRow("made in their order") << QList<int>{0, 1, 2} << QList<int>{0, 1, 2};
+        QTest::newRow("made in the reverse order") << QList<int>{2, 1, 0} << QList<int>{2, 1, 0};
+        QTest::newRow("equal orders keep the order made") << QList<int>{1, 0, 1, 0} << QList<int>{1, 3, 0, 2};
+    }
+
+    void tabGoesThroughTheButtonsInTheirTabOrder()
+    {
+        QFETCH(QList<int>, tabOrders);
+        QFETCH(QList<int>, tabbing);
+        TForm form(session_->application(), plainForm);
+        std::vector<QWidget*> buttons;
+        for (const int tabOrder : tabOrders) {
+            ButtonProperties properties = plainButton;
+            properties.tabOrder = tabOrder;
+            buttons.push_back(&qtWidget(*makeOwned<TButton>(form, properties)));
+        }
+
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&qtWidget(form)));
+
+        // Tab's next stop: the next in the focus chain that Tab stops at; the round closes.
+        const auto tabbedFrom = [](QWidget* widget) {
+            do {
+                widget = widget->nextInFocusChain();
+            } while ((widget->focusPolicy() & Qt::TabFocus) == 0);
+            return widget;
+        };
+        const auto button = [&](qsizetype i) { return buttons[static_cast<std::size_t>(tabbing[i % tabbing.size()])]; };
+        QCOMPARE(qtWidget(form).focusWidget(), button(0));
+        for (qsizetype i = 1; i <= tabbing.size(); ++i) {
+            QCOMPARE(tabbedFrom(button(i - 1)), button(i));
+        }
+    }
+
     void closingTheMainFormPostsTheQuit()
     {
         // Weak: it turns null once the form is destroyed.

@@ -1,4 +1,4 @@
-#include "toolkit/application.h"
+#include "toolkit/back_end.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,7 +47,7 @@ void installQtTranslation()
 
 }  // namespace
 
-TApplication::TApplication(FailureMessage failureMessage) : failureMessage_(std::move(failureMessage))
+void prepareApplication()
 {
     // Only the posted quit ends the loop: closing the error box, or any window but the main
     // form, must not.
@@ -58,66 +58,33 @@ TApplication::TApplication(FailureMessage failureMessage) : failureMessage_(std:
     installQtTranslation();
 }
 
-void TApplication::setTitle(std::string title)
+void showTitle(TForm& mainForm, std::string_view title)
 {
-    title_ = std::move(title);
-    if (mainForm_ != nullptr) {
-        mainForm_->native().setWindowIconText(qtText(title_));
-    }
+    mainForm.native().setWindowIconText(qtText(title));
 }
 
-void TApplication::adoptForm(std::unique_ptr<TForm> form)
+void runLoop(TForm& /*mainForm*/)
 {
-    TForm& adopted = *form;
-    forms_.push_back(std::move(form));
-    if (mainForm_ == nullptr) {
-        mainForm_ = &adopted;
-        mainForm_->native().setWindowIconText(qtText(title_));
-    }
-}
-
-void TApplication::run()
-{
-    if (mainForm_ == nullptr) {
-        return;
-    }
-    mainForm_->show();
     QApplication::exec();
 }
 
-void TApplication::terminate()
+void postQuit()
 {
     QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-void TApplication::handleException(const std::exception_ptr& failure)
+void releaseMouseCapture()
 {
     if (QWidget* grabber = QWidget::mouseGrabber(); grabber != nullptr) {
         grabber->releaseMouse();
     }
-    if (const std::optional<std::string> message = failureMessage_(failure)) {
-        showException(*message);
-    }
 }
 
-void TApplication::showException(std::string_view message, std::string_view details)
+void showBox(BoxIcon icon, std::string_view caption, std::string_view text)
 {
-    std::string text(message);
-    text += '.';
-    if (!details.empty()) {
-        text += '\n';
-        text += details;
-    }
-    QMessageBox box(QMessageBox::Critical, qtText(title_), qtText(text), QMessageBox::Ok);
-    // A file name in the message is shown as it is, never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-}
-
-void TApplication::showMessage(std::string_view text)
-{
-    QMessageBox box(QMessageBox::Information, qtText(title_), qtText(text), QMessageBox::Ok);
+    QMessageBox box(icon == BoxIcon::stop ? QMessageBox::Critical : QMessageBox::Information, qtText(caption),
+                    qtText(text), QMessageBox::Ok);
+    // A file name in the text is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

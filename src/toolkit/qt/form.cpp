@@ -14,8 +14,8 @@
 #include <QShowEvent>
 #include <QString>
 
-#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,12 +33,6 @@ namespace {
 // its own frame around the client area, so the client area keeps the designed room.
 constexpr int windowsFrameWidth = 8;
 constexpr int windowsFrameHeight = 34;
-
-int screenPixelsPerInch()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInch() + 0.5) : 0;
-}
 
 // The keys with which a desktop closes the window in front: Escape, and Ctrl+Q (Qt's Quit, which
 // is Ctrl+Q on Linux desktops, named as well for platforms whose Quit is another key).
@@ -84,58 +78,18 @@ std::optional<UserInput> userInputOf(const QEvent& event)
 
 }  // namespace
 
-TForm::TForm(TApplication& application, const FormProperties& properties)
-    : application_(application),
-      scale_(screenPixelsPerInch(), properties.pixelsPerInch),
-      native_(std::make_unique<Native>(*this, properties))
+int screenPixelsPerInch()
 {
-    setCaption(std::string(properties.caption));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInch() + 0.5) : 0;
 }
 
-TForm::~TForm()
+std::unique_ptr<TForm::Window> makeFormWindow(TForm& form, const FormProperties& properties)
 {
-    // The components' widgets are children of the window: each goes before the window would
-    // take it along.
-    while (!components_.empty()) {
-        components_.pop_back();
-    }
+    return std::make_unique<TForm::Native>(form, properties);
 }
 
-void TForm::setCaption(std::string caption)
-{
-    caption_ = std::move(caption);
-    // Qt takes "[*]" in a title as the place of a modified mark and drops it; doubled, it stays.
-    QString title = qtText(caption_);
-    native_->setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-}
-
-void TForm::setOnDropFiles(TDropFilesEvent handler)
-{
-    onDropFiles_ = std::move(handler);
-    native_->setAcceptDrops(static_cast<bool>(onDropFiles_));
-}
-
-void TForm::show()
-{
-    native_->show();
-}
-
-bool TForm::visible() const
-{
-    return native_->isVisible();
-}
-
-void TForm::close()
-{
-    native_->close();
-}
-
-void TForm::repaint()
-{
-    native_->repaint();
-}
-
-TForm::Native::Native(TForm& form, const FormProperties& properties) : form_(form), position_(properties.position)
+TForm::Native::Native(TForm& form, const FormProperties& properties) : form_(form)
 {
     const DesignScale scale = form.scale();
     const ControlBounds& bounds = properties.bounds;
@@ -143,9 +97,15 @@ TForm::Native::Native(TForm& form, const FormProperties& properties) : form_(for
     resize(scale(bounds.width - windowsFrameWidth), scale(bounds.height - windowsFrameHeight));
     applyFont(*this, properties.font, QPalette::WindowText, scale);
     ownTextColour_ = fixedColour(properties.font);
-    keepReadable(properties.font);
     // Every event of the form's widgets passes here first; the filter goes with the window.
     qApp->installEventFilter(this);
+}
+
+void TForm::Native::setTitle(std::string_view title)
+{
+    // Qt takes "[*]" in a title as the place of a modified mark and drops it; doubled, it stays.
+    QString shown = qtText(title);
+    setWindowTitle(shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 bool TForm::Native::eventFilter(QObject* watched, QEvent* event)
@@ -157,24 +117,12 @@ bool TForm::Native::eventFilter(QObject* watched, QEvent* event)
     return input && !form_.takesInput(*input);
 }
 
-void TForm::Native::addTabStop(int tabOrder, QWidget& control)
-{
-    tabStops_.push_back({tabOrder, &control});
-}
-
-void TForm::Native::keepReadable(const FontProperties& font)
-{
-    if (const std::optional<Rgb> colour = fixedColour(font)) {
-        fixedTextColours_.push_back(*colour);
-        chooseFaces();
-    }
-}
-
-// The desktop's palette while it keeps every fixed colour readable, else the design's. The form's
-// own text colour, if it fixes one, stays on either.
 void TForm::Native::chooseFaces()
 {
-    QPalette faces = keepsContrast(QApplication::palette(this), fixedTextColours_) ? QPalette() : designPalette();
+    const QPalette desktop = QApplication::palette(this);
+    const bool readable = form_.readableOn({rgbOf(desktop.color(QPalette::Active, QPalette::Window)),
+                                            rgbOf(desktop.color(QPalette::Active, QPalette::Button))});
+    QPalette faces = readable ? QPalette() : designPalette();
     if (ownTextColour_) {
         faces.setColor(QPalette::Active, QPalette::WindowText, qtColour(*ownTextColour_));
         faces.setColor(QPalette::Inactive, QPalette::WindowText, qtColour(*ownTextColour_));
@@ -192,22 +140,16 @@ bool TForm::Native::event(QEvent* event)
 
 void TForm::Native::showEvent(QShowEvent* event)
 {
-    if (!shownBefore_ && !event->spontaneous()) {
-        shownBefore_ = true;
-        chainTabStops();
-        if (position_ == poScreenCenter) {
-            centreOnScreen();
-        }
+    if (!event->spontaneous()) {
+        form_.showing();
     }
     QWidget::showEvent(event);
 }
 
 void TForm::Native::closeEvent(QCloseEvent* event)
 {
-    if (form_.application().mainForm() == &form_) {
-        // The window stays as it is; the loop ends when it takes the posted quit.
+    if (!form_.closing()) {
         event->ignore();
-        form_.application().terminate();
         return;
     }
     QWidget::closeEvent(event);
@@ -239,9 +181,7 @@ void TForm::Native::dropEvent(QDropEvent* event)
     }
 }
 
-// The window with its frame is centred. Under an X11 window manager the frame is not known before
-// the window is first mapped; then the client area is centred instead.
-void TForm::Native::centreOnScreen()
+void TForm::Native::centre()
 {
     const QScreen* onScreen = screen();
     if (onScreen == nullptr) {
@@ -252,15 +192,13 @@ void TForm::Native::centreOnScreen()
     move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
-void TForm::Native::chainTabStops()
+void TForm::Native::chainTabStops(std::span<TButton* const> buttons)
 {
-    std::stable_sort(tabStops_.begin(), tabStops_.end(),
-                     [](const TabStop& a, const TabStop& b) { return a.tabOrder < b.tabOrder; });
-    for (std::size_t i = 1; i < tabStops_.size(); ++i) {
-        QWidget::setTabOrder(tabStops_[i - 1].control, tabStops_[i].control);
+    for (std::size_t i = 1; i < buttons.size(); ++i) {
+        QWidget::setTabOrder(&qtWidget(*buttons[i - 1]), &qtWidget(*buttons[i]));
     }
-    if (!tabStops_.empty()) {
-        tabStops_.front().control->setFocus(Qt::OtherFocusReason);
+    if (!buttons.empty()) {
+        qtWidget(*buttons.front()).setFocus(Qt::OtherFocusReason);
     }
 }
 

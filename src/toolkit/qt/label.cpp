@@ -1,34 +1,32 @@
 #include "toolkit/label.h"
 
-#include "toolkit/form.h"
 #include "toolkit/qt/look.h"
 #include "toolkit/qt/native.h"
 #include "toolkit/qt/qt_text.h"
 
 namespace ugf2sgf::toolkit {
 
-TLabel::TLabel(TForm& owner, const LabelProperties& properties)
-    : autoSize_(properties.autoSize), native_(std::make_unique<Native>(&owner.native()))
+std::unique_ptr<TLabel::Window> makeLabelWindow(TForm& owner, const LabelProperties& properties)
+{
+    return std::make_unique<TLabel::Native>(owner, properties);
+}
+
+TLabel::Native::Native(TForm& owner, const LabelProperties& properties) : QLabel(&owner.native())
 {
     const DesignScale scale = owner.scale();
     const ControlBounds& bounds = properties.bounds;
-    native_->setGeometry(scale(bounds.left), scale(bounds.top), scale(bounds.width), scale(bounds.height));
-    native_->setTextFormat(Qt::PlainText);
+    setGeometry(scale(bounds.left), scale(bounds.top), scale(bounds.width), scale(bounds.height));
+    setTextFormat(Qt::PlainText);
     if (!properties.parentFont) {
-        applyFont(*native_, properties.font, QPalette::WindowText, scale);
-        owner.native().keepReadable(properties.font);
+        applyFont(*this, properties.font, QPalette::WindowText, scale);
     }
-    setCaption(std::string(properties.caption));
 }
 
-TLabel::~TLabel() = default;
-
-void TLabel::setCaption(std::string caption)
+void TLabel::Native::showCaption(std::string_view caption, bool autoSize)
 {
-    caption_ = std::move(caption);
-    native_->setText(qtText(caption_));
-    if (autoSize_) {
-        native_->resize(native_->sizeHint());
+    setText(qtText(caption));
+    if (autoSize) {
+        resize(sizeHint());
     }
 }
 

@@ -52,13 +52,4 @@ QPalette designPalette()
     return QPalette(qtColour(designFace), qtColour(designFace));
 }
 
-bool keepsContrast(const QPalette& palette, std::span<const Rgb> textColours)
-{
-    const Rgb window = rgbOf(palette.color(QPalette::Active, QPalette::Window));
-    const Rgb button = rgbOf(palette.color(QPalette::Active, QPalette::Button));
-    return std::all_of(textColours.begin(), textColours.end(), [&](Rgb text) {
-        return contrastRatio(text, window) >= leastTextContrast && contrastRatio(text, button) >= leastTextContrast;
-    });
-}
-
 }  // namespace ugf2sgf::toolkit

@@ -5,8 +5,6 @@
 #include <QPalette>
 #include <QWidget>
 
-#include <span>
-
 #include "toolkit/design_scale.h"
 #include "toolkit/font.h"
 
@@ -26,9 +24,5 @@ void applyFont(QWidget& widget, const FontProperties& font, QPalette::ColorRole 
 // A light palette on the design's face: the window and button faces, their shades, and black
 // text on them.
 QPalette designPalette();
-
-// True when each colour keeps leastTextContrast against both the window face and the button face
-// of the palette's active group.
-bool keepsContrast(const QPalette& palette, std::span<const Rgb> textColours);
 
 }  // namespace ugf2sgf::toolkit

@@ -5,12 +5,12 @@
 #include <QWidget>
 
 #include <optional>
-#include <vector>
+#include <span>
+#include <string_view>
 
-#include "toolkit/button.h"
+#include "toolkit/back_end.h"
 #include "toolkit/font.h"
-#include "toolkit/form.h"
-#include "toolkit/label.h"
+#include "toolkit/qt/qt_text.h"
 
 class QCloseEvent;
 class QDragEnterEvent;
@@ -23,17 +23,23 @@ class QShowEvent;
 // back end see them; the program does not.
 namespace ugf2sgf::toolkit {
 
-class TForm::Native : public QWidget {
+class TForm::Native : public QWidget, public TForm::Window {
 public:
     Native(TForm& form, const FormProperties& properties);
 
-    // Controls that take the keyboard focus, in the order of their TabOrder.
-    void addTabStop(int tabOrder, QWidget& control);
-
-    // A text colour that the form or one of its controls fixes. While the desktop's palette gives
-    // such a colour less than leastTextContrast against its window or button face, the form and
-    // its controls are drawn on the design's light faces instead. A system colour needs nothing.
-    void keepReadable(const FontProperties& font);
+    void setTitle(std::string_view title) override;
+    void takeDrops(bool take) override { setAcceptDrops(take); }
+    void showWindow() override { show(); }
+    bool isShown() const override { return isVisible(); }
+    void closeWindow() override { close(); }
+    void paintNow() override { repaint(); }
+    // The window with its frame is centred. Under an X11 window manager the frame is not known
+    // before the window is first mapped; then the client area is centred instead.
+    void centre() override;
+    void chainTabStops(std::span<TButton* const> buttons) override;
+    // The desktop's palette while it keeps every fixed colour readable against its window and
+    // button faces, else the design's. The form's own text colour, if it fixes one, stays on either.
+    void chooseFaces() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,46 +53,31 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct TabStop {
-        int tabOrder;
-        QWidget* control;
-    };
-
-    void centreOnScreen();
-    void chainTabStops();
-    void chooseFaces();
-
     TForm& form_;
-    TPosition position_;
-    std::vector<TabStop> tabStops_;
     std::optional<Rgb> ownTextColour_;
-    std::vector<Rgb> fixedTextColours_;
-    bool shownBefore_ = false;
 };
 
-class TLabel::Native : public QLabel {
+class TLabel::Native : public QLabel, public TLabel::Window {
 public:
-    using QLabel::QLabel;
+    Native(TForm& owner, const LabelProperties& properties);
+
+    void showCaption(std::string_view caption, bool autoSize) override;
 };
 
-class TButton::Native : public QPushButton {
+class TButton::Native : public QPushButton, public TButton::Window {
 public:
-    using QPushButton::QPushButton;
+    Native(TButton& button, TForm& owner, const ButtonProperties& properties);
+
+    void showCaption(std::string_view caption) override { setText(qtText(caption)); }
+    bool clickable() const override { return isEnabled(); }
+    void setClickable(bool clickable) override { setEnabled(clickable); }
 };
 
-inline QWidget& qtWidget(const TForm& form)
+// The widget of a form, label or button: a QWidget, QLabel or QPushButton.
+template <class Component>
+auto& qtWidget(const Component& component)
 {
-    return form.native();
-}
-
-inline QLabel& qtWidget(const TLabel& label)
-{
-    return label.native();
-}
-
-inline QPushButton& qtWidget(const TButton& button)
-{
-    return button.native();
+    return component.native();
 }
 
 }  // namespace ugf2sgf::toolkit

@@ -1,36 +1,21 @@
-#include "toolkit/application.h"
+#include "toolkit/back_end.h"
 
 #include "toolkit/win32/native.h"
 #include "platform/win32/wide_text.h"
 
 namespace ugf2sgf::toolkit {
 
-TApplication::TApplication(FailureMessage failureMessage) : failureMessage_(std::move(failureMessage)) {}
+// The icon is the form class's; the common controls are the session's.
+void prepareApplication() {}
 
 // Windows shows a form's caption on its taskbar button; the title is the error box's caption.
-void TApplication::setTitle(std::string title)
-{
-    title_ = std::move(title);
-}
+void showTitle(TForm& /*mainForm*/, std::string_view /*title*/) {}
 
-void TApplication::adoptForm(std::unique_ptr<TForm> form)
+void runLoop(TForm& mainForm)
 {
-    TForm& adopted = *form;
-    forms_.push_back(std::move(form));
-    if (mainForm_ == nullptr) {
-        mainForm_ = &adopted;
-    }
-}
-
-void TApplication::run()
-{
-    if (mainForm_ == nullptr) {
-        return;
-    }
-    mainForm_->show();
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (mainForm_->native().takeMessage(message)) {
+        if (mainForm.native().takeMessage(message)) {
             continue;
         }
         TranslateMessage(&message);
@@ -38,39 +23,24 @@ void TApplication::run()
     }
 }
 
-void TApplication::terminate()
+void postQuit()
 {
     PostQuitMessage(0);
 }
 
-void TApplication::handleException(const std::exception_ptr& failure)
+void releaseMouseCapture()
 {
     ReleaseCapture();
-    if (const std::optional<std::string> message = failureMessage_(failure)) {
-        showException(*message);
-    }
 }
 
-void TApplication::showException(std::string_view message, std::string_view details)
+void showBox(BoxIcon icon, std::string_view caption, std::string_view text)
 {
-    std::string text(message);
-    text += '.';
-    if (!details.empty()) {
-        text += '\n';
-        text += details;
-    }
     // Owned by the active window, which it disables while it is open; with none (a failure before
     // the main form is shown) every window of the program is disabled instead.
     HWND owner = GetActiveWindow();
-    MessageBoxW(owner, win32::shownWide(text).c_str(), win32::shownWide(title_).c_str(),
-                MB_OK | MB_ICONSTOP | (owner == nullptr ? MB_TASKMODAL : 0));
-}
-
-void TApplication::showMessage(std::string_view text)
-{
-    HWND owner = GetActiveWindow();
-    MessageBoxW(owner, win32::shownWide(text).c_str(), win32::shownWide(title_).c_str(),
-                MB_OK | MB_ICONINFORMATION | (owner == nullptr ? MB_TASKMODAL : 0));
+    MessageBoxW(owner, win32::shownWide(text).c_str(), win32::shownWide(caption).c_str(),
+                MB_OK | (icon == BoxIcon::stop ? MB_ICONSTOP : MB_ICONINFORMATION) |
+                    (owner == nullptr ? MB_TASKMODAL : 0));
 }
 
 }  // namespace ugf2sgf::toolkit

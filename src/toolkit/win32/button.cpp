@@ -2,36 +2,14 @@
 
 #include <stdexcept>
 
-#include "toolkit/application.h"
-#include "toolkit/form.h"
 #include "toolkit/win32/native.h"
 #include "platform/win32/wide_text.h"
 
 namespace ugf2sgf::toolkit {
 
-TButton::TButton(TForm& owner, const ButtonProperties& properties)
-    : application_(owner.application()), native_(std::make_unique<Native>(*this, owner, properties))
+std::unique_ptr<TButton::Window> makeButtonWindow(TButton& button, TForm& owner, const ButtonProperties& properties)
 {
-    setCaption(std::string(properties.caption));
-    owner.native().addTabStop(properties.tabOrder, native_->handle());
-}
-
-TButton::~TButton() = default;
-
-void TButton::setCaption(std::string caption)
-{
-    caption_ = std::move(caption);
-    SetWindowTextW(native_->handle(), win32::shownWide(caption_).c_str());
-}
-
-bool TButton::enabled() const
-{
-    return IsWindowEnabled(native_->handle()) != FALSE;
-}
-
-void TButton::setEnabled(bool enabled)
-{
-    EnableWindow(native_->handle(), enabled ? TRUE : FALSE);
+    return std::make_unique<TButton::Native>(button, owner, properties);
 }
 
 TButton::Native::Native(TButton& button, TForm& owner, const ButtonProperties& properties) : button_(button)
@@ -50,7 +28,6 @@ TButton::Native::Native(TButton& button, TForm& owner, const ButtonProperties& p
     if (!properties.parentFont) {
         ownFont_ = makeFont(properties.font, scale);
         font = ownFont_.get();
-        owner.native().keepReadable(properties.font);
     }
     SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }

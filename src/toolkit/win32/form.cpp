@@ -15,8 +15,6 @@
 #include "toolkit/win32/native.h"
 #include "platform/win32/wide_text.h"
 
-#include <shellapi.h>
-
 namespace ugf2sgf::toolkit {
 namespace {
 
@@ -138,56 +136,13 @@ FontHandle makeFont(const FontProperties& font, DesignScale scale)
                                   win32::shownWide(font.name).c_str()));
 }
 
-TForm::TForm(TApplication& application, const FormProperties& properties)
-    : application_(application),
-      scale_(screenPixelsPerInch(), properties.pixelsPerInch),
-      native_(std::make_unique<Native>(*this, properties))
+std::unique_ptr<TForm::Window> makeFormWindow(TForm& form, const FormProperties& properties)
 {
-    setCaption(std::string(properties.caption));
-}
-
-TForm::~TForm()
-{
-    // The controls are child windows of the form: each goes before the form's window.
-    while (!components_.empty()) {
-        components_.pop_back();
-    }
-}
-
-void TForm::setCaption(std::string caption)
-{
-    caption_ = std::move(caption);
-    SetWindowTextW(native_->handle(), win32::shownWide(caption_).c_str());
-}
-
-void TForm::setOnDropFiles(TDropFilesEvent handler)
-{
-    onDropFiles_ = std::move(handler);
-    DragAcceptFiles(native_->handle(), onDropFiles_ ? TRUE : FALSE);
-}
-
-void TForm::show()
-{
-    native_->show();
-}
-
-bool TForm::visible() const
-{
-    return IsWindowVisible(native_->handle()) != FALSE;
-}
-
-void TForm::close()
-{
-    SendMessageW(native_->handle(), WM_CLOSE, 0, 0);
-}
-
-void TForm::repaint()
-{
-    RedrawWindow(native_->handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return std::make_unique<TForm::Native>(form, properties);
 }
 
 TForm::Native::Native(TForm& form, const FormProperties& properties)
-    : form_(form), position_(properties.position), font_(makeFont(properties.font, form.scale()))
+    : form_(form), font_(makeFont(properties.font, form.scale()))
 {
     registerFormClass();
     const DesignScale scale = form.scale();
@@ -202,53 +157,32 @@ TForm::Native::Native(TForm& form, const FormProperties& properties)
     SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Native::procedure));
     SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    if (const std::optional<Rgb> colour = fixedColour(properties.font)) {
-        fixedTextColours_.push_back(*colour);
+}
+
+void TForm::Native::showWindow()
+{
+    form_.showing();
+    ShowWindow(window_.get(), SW_SHOW);
+    UpdateWindow(window_.get());
+    if (firstTabStop_ != nullptr) {
+        SetFocus(firstTabStop_);
     }
 }
 
-void TForm::Native::addTabStop(int tabOrder, HWND control)
+void TForm::Native::paintNow()
 {
-    tabStops_.push_back({tabOrder, control});
+    RedrawWindow(window_.get(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void TForm::Native::keepReadable(const FontProperties& font)
-{
-    if (const std::optional<Rgb> colour = fixedColour(font)) {
-        fixedTextColours_.push_back(*colour);
-    }
-}
-
-// The system's button face while it keeps every fixed text colour readable, else the design's.
 HBRUSH TForm::Native::face()
 {
-    const Rgb systemFace = rgbOf(GetSysColor(COLOR_BTNFACE));
-    const bool readable = std::all_of(fixedTextColours_.begin(), fixedTextColours_.end(), [&](Rgb text) {
-        return contrastRatio(text, systemFace) >= leastTextContrast;
-    });
-    if (readable) {
+    if (form_.readableOn({rgbOf(GetSysColor(COLOR_BTNFACE))})) {
         return GetSysColorBrush(COLOR_BTNFACE);
     }
     if (!designFaceBrush_) {
         designFaceBrush_.reset(CreateSolidBrush(colourRef(designFace)));
     }
     return designFaceBrush_.get();
-}
-
-void TForm::Native::show()
-{
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        chainTabStops();
-        if (position_ == poScreenCenter) {
-            centreOnWorkArea();
-        }
-    }
-    ShowWindow(window_.get(), SW_SHOW);
-    UpdateWindow(window_.get());
-    if (!tabStops_.empty()) {
-        SetFocus(tabStops_.front().control);
-    }
 }
 
 bool TForm::Native::takeMessage(MSG& message)
@@ -331,10 +265,7 @@ LRESULT TForm::Native::handle(HWND window, UINT message, WPARAM wParam, LPARAM l
         InvalidateRect(window, nullptr, TRUE);
         break;
     case WM_CLOSE:
-        if (form_.application().mainForm() == &form_) {
-            // The window stays as it is; the loop ends when it takes the posted quit.
-            form_.application().terminate();
-        } else {
+        if (form_.closing()) {
             ShowWindow(window, SW_HIDE);
         }
         return 0;
@@ -344,8 +275,7 @@ LRESULT TForm::Native::handle(HWND window, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The window with its frame is centred on the work area of the monitor it is on.
-void TForm::Native::centreOnWorkArea()
+void TForm::Native::centre()
 {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -361,16 +291,14 @@ void TForm::Native::centreOnWorkArea()
                  area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Tab follows the controls' order among the form's children, which is set here by TabOrder.
-void TForm::Native::chainTabStops()
+void TForm::Native::chainTabStops(std::span<TButton* const> buttons)
 {
-    std::stable_sort(tabStops_.begin(), tabStops_.end(),
-                     [](const TabStop& a, const TabStop& b) { return a.tabOrder < b.tabOrder; });
     HWND after = HWND_TOP;
-    for (const TabStop& stop : tabStops_) {
-        SetWindowPos(stop.control, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        after = stop.control;
+    for (TButton* button : buttons) {
+        SetWindowPos(button->native().handle(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        after = button->native().handle();
     }
+    firstTabStop_ = buttons.empty() ? nullptr : buttons.front()->native().handle();
 }
 
 }  // namespace ugf2sgf::toolkit

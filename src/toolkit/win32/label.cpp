@@ -8,18 +8,9 @@
 
 namespace ugf2sgf::toolkit {
 
-TLabel::TLabel(TForm& owner, const LabelProperties& properties)
-    : autoSize_(properties.autoSize), native_(std::make_unique<Native>(owner, properties))
+std::unique_ptr<TLabel::Window> makeLabelWindow(TForm& owner, const LabelProperties& properties)
 {
-    setCaption(std::string(properties.caption));
-}
-
-TLabel::~TLabel() = default;
-
-void TLabel::setCaption(std::string caption)
-{
-    caption_ = std::move(caption);
-    native_->setText(caption_, autoSize_);
+    return std::make_unique<TLabel::Native>(owner, properties);
 }
 
 TLabel::Native::Native(TForm& owner, const LabelProperties& properties)
@@ -39,14 +30,13 @@ TLabel::Native::Native(TForm& owner, const LabelProperties& properties)
         ownFont_ = makeFont(properties.font, scale);
         font = ownFont_.get();
         textColour_ = fixedColour(properties.font);
-        owner.native().keepReadable(properties.font);
     }
     SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
-void TLabel::Native::setText(const std::string& text, bool autoSize)
+void TLabel::Native::showCaption(std::string_view caption, bool autoSize)
 {
-    const std::wstring shown = win32::shownWide(text);
+    const std::wstring shown = win32::shownWide(caption);
     if (autoSize) {
         HDC context = GetDC(window_.get());
         const auto font = reinterpret_cast<HFONT>(SendMessageW(window_.get(), WM_GETFONT, 0, 0));

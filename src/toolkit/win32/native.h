@@ -2,17 +2,18 @@
 
 #include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <type_traits>
-#include <vector>
 
-#include "toolkit/button.h"
+#include "toolkit/back_end.h"
 #include "toolkit/design_scale.h"
 #include "toolkit/font.h"
-#include "toolkit/form.h"
-#include "toolkit/label.h"
+#include "platform/win32/wide_text.h"
 
 // After the toolkit's headers: Windows' headers define the charsets' names as macros.
 #include <windows.h>
+#include <shellapi.h>
 
 // The Win32 windows behind the toolkit's forms and controls. The back end and the tests of the
 // Win32 back end see them; the program does not.
@@ -33,13 +34,10 @@ using BrushHandle = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDele
 // mapper, which picks the closest face of the charset.
 FontHandle makeFont(const FontProperties& font, DesignScale scale);
 
-// The screen's pixels per inch, which the design pixels are scaled to.
-int screenPixelsPerInch();
-
 // The cursor that TScreen sets over every window of the program, or null while none is set.
 HCURSOR cursorOverride();
 
-class TForm::Native {
+class TForm::Native : public TForm::Window {
 public:
     Native(TForm& form, const FormProperties& properties);
 
@@ -47,15 +45,18 @@ public:
     // The form's font, which the controls without a font of their own take.
     HFONT font() const { return font_.get(); }
 
-    // Controls that take the keyboard focus, in the order of their TabOrder.
-    void addTabStop(int tabOrder, HWND control);
-
-    // A text colour that the form or one of its controls fixes. While the system's button face
-    // gives such a colour less than leastTextContrast, the form and its labels are drawn on the
-    // design's light face instead. A system colour needs nothing.
-    void keepReadable(const FontProperties& font);
-
-    void show();
+    void setTitle(std::string_view title) override { SetWindowTextW(handle(), win32::shownWide(title).c_str()); }
+    void takeDrops(bool take) override { DragAcceptFiles(handle(), take ? TRUE : FALSE); }
+    void showWindow() override;
+    bool isShown() const override { return IsWindowVisible(handle()) != FALSE; }
+    void closeWindow() override { SendMessageW(handle(), WM_CLOSE, 0, 0); }
+    void paintNow() override;
+    // The window with its frame is centred on the work area of the monitor it is on.
+    void centre() override;
+    // Tab follows the controls' order among the form's children, which is set here.
+    void chainTabStops(std::span<TButton* const> buttons) override;
+    // The face is chosen as each paint asks for it.
+    void chooseFaces() override {}
 
     // The message loop's look at a message before it is dispatched, for this form and its
     // controls: the user's input that the form drops, the dialog keys (Tab among the controls,
@@ -63,28 +64,19 @@ public:
     bool takeMessage(MSG& message);
 
 private:
-    struct TabStop {
-        int tabOrder;
-        HWND control;
-    };
-
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The system's button face while it keeps every fixed text colour readable, else the design's.
     HBRUSH face();
-    void centreOnWorkArea();
-    void chainTabStops();
 
     TForm& form_;
-    TPosition position_;
     FontHandle font_;
     WindowHandle window_;
-    std::vector<TabStop> tabStops_;
-    std::vector<Rgb> fixedTextColours_;
+    HWND firstTabStop_ = nullptr;
     BrushHandle designFaceBrush_;
-    bool shownBefore_ = false;
 };
 
-class TLabel::Native {
+class TLabel::Native : public TLabel::Window {
 public:
     Native(TForm& owner, const LabelProperties& properties);
 
@@ -92,9 +84,7 @@ public:
     // The text colour that the label's font fixes; nothing for the system's window text.
     const std::optional<Rgb>& textColour() const { return textColour_; }
 
-    // Shows the text; with AutoSize the label then takes the size of its text, its left and top
-    // edges fixed.
-    void setText(const std::string& text, bool autoSize);
+    void showCaption(std::string_view caption, bool autoSize) override;
 
 private:
     FontHandle ownFont_;
@@ -102,12 +92,16 @@ private:
     std::optional<Rgb> textColour_;
 };
 
-class TButton::Native {
+class TButton::Native : public TButton::Window {
 public:
     Native(TButton& button, TForm& owner, const ButtonProperties& properties);
 
     HWND handle() const { return window_.get(); }
     TButton& button() const { return button_; }
+
+    void showCaption(std::string_view caption) override { SetWindowTextW(handle(), win32::shownWide(caption).c_str()); }
+    bool clickable() const override { return IsWindowEnabled(handle()) != FALSE; }
+    void setClickable(bool clickable) override { EnableWindow(handle(), clickable ? TRUE : FALSE); }
 
 private:
     TButton& button_;
