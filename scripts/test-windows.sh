@@ -294,14 +294,21 @@ find_window() {
 }
 records=$(ls examples/*.ugf | wc -l)
 window_code=none
+# Keys typed on the keyboard: the window given the focus, then a key as the X server stamps it.
+# (A key sent to a window with --window comes without a time, which wine replaces by a fixed one;
+# the window takes it as input made before its run ended and drops it.)
+press_space() { xdotool windowfocus --sync "$1" key space; }
 if window=$(find_window); then
-  xdotool key --window "$window" space
+  press_space "$window"
   for _ in $(seq 1 200); do
     [ "$(ls "$work/window/対局/SGF" 2>/dev/null | wc -l)" -eq "$records" ] && break
     sleep 0.1
   done
   sleep 0.5
-  xdotool key --window "$window" space
+  press_space "$window"
+  # A window that did not take the key would wait for ever: it is ended after 30 s, and fails.
+  for _ in $(seq 1 300); do kill -0 "$window_run" 2>/dev/null || break; sleep 0.1; done
+  kill "$window_run" 2>/dev/null || true
   window_code=0
   wait $window_run || window_code=$?
 else
