@@ -193,6 +193,7 @@ for f in $(seq 1 20); do
   for r in $(seq 1 50); do cp examples/club-ladder-game.ugf "$work/interrupts/club$f/game$r.ugf"; done
 done
 interrupts_leaving=0
+interrupts_hanging=0
 for attempt in $(seq 1 16); do
   rm -rf "$work"/interrupts/*/SGF
   (cd "$work/interrupts" && exec "$wine_run" "$windows_runner" -r -j 2 >/dev/null 2>&1) &
@@ -206,11 +207,24 @@ for attempt in $(seq 1 16); do
   # Once the saves are under way, at a moment of its own for each attempt.
   sleep "0.$((RANDOM % 400))"
   [ -z "$pid" ] || kill -INT "$pid" 2>/dev/null || true
+  # A run that has not ended 30 s after its Ctrl+C is killed. Under wine, now and then, the main
+  # thread has ended (a zombie) while one thread of wine's waits on for ever: told, not failed.
+  # A run whose main thread still runs fails.
+  for _ in $(seq 1 300); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$runner" 2>/dev/null; then
+    case $(ps -o stat= -p "$runner") in
+      Z*) echo "warning: Ctrl+C $attempt: the run's main thread ended, one of wine's threads did not; killed" ;;
+      *) interrupts_hanging=$((interrupts_hanging + 1)); echo "Ctrl+C $attempt: the run did not end" ;;
+    esac
+    kill -KILL "$runner" 2>/dev/null || true
+  fi
   wait $runner || true
   left=$(find "$work/interrupts" -name '.ugf2sgf-*' | wc -l)
   [ "$left" -eq 0 ] || { interrupts_leaving=$((interrupts_leaving + 1)); echo "Ctrl+C $attempt: $left temporary files left"; }
 done
-if [ $interrupts_leaving -ne 0 ]; then
+if [ $interrupts_hanging -ne 0 ]; then
+  echo "FAIL Ctrl+C during a tree run: $interrupts_hanging of 16 runs did not end"; failures=$((failures + 1))
+elif [ $interrupts_leaving -ne 0 ]; then
   echo "FAIL Ctrl+C during a tree run: $interrupts_leaving of 16 interrupts left temporary files"; failures=$((failures + 1))
 else
   echo "Ctrl+C during a tree run, 16 times: no temporary file left"
