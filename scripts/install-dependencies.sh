@@ -43,6 +43,8 @@ if [ "$level" = all ]; then
   packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 icoutils nsis unzip)
   # The release: the page's zip, the Windows programs' signatures, and why two builds differ.
   packages+=(zip osslsigncode openssl diffoscope-minimal)
+  # A Japanese system under wine (the installer's language) needs the Japanese locale.
+  packages+=(locales)
 fi
 if [ "$level" = bench ]; then
   packages+=(libbenchmark-dev)
@@ -65,6 +67,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Wine takes its system's language from LANG only where the system has that locale.
+if [ "$level" = all ] && ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+  echo "Making the locale ja_JP.UTF-8"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi
 
 # Installs an npm folder's packages at the versions its package-lock.json pins; again whenever
