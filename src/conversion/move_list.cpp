@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 
 namespace ugf2sgf {
 
@@ -72,9 +73,11 @@ void appendMoveList(std::string_view recordText, SgfOutput& output)
         const char first = usualCoordinateByte(head[0]);
         const char second = usualCoordinateByte(head[1]);
         if (first != 0 && second != 0) {
-            // The usual node, written in one piece.
-            const std::array<char, 6> node{';', black ? 'B' : 'W', '[', first, second, ']'};
-            output.append(std::string_view(node.data(), node.size()));
+            // The usual node, a byte at a time: built first as an array and copied whole, its bytes
+            // were stored and read back, and scripts/bench.sh's 100 MB record took 12 % longer.
+            for (const char byte : {';', black ? 'B' : 'W', '[', first, second, ']'}) {
+                output.append(byte);
+            }
         } else {
             if (head[0] == ',' || head[1] == ',') {
                 return;
