@@ -61,10 +61,10 @@ if [ "$level" != try ] && ! command -v npm >/dev/null; then
   missing+=(npm)
 fi
 
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
@@ -72,8 +72,6 @@ fi
 # Wine takes its system's language from LANG only where the system has that locale.
 if [ "$level" = all ] && ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
   echo "Making the locale ja_JP.UTF-8"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi
 

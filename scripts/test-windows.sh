@@ -47,6 +47,12 @@ done
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
+# Whether the process ends within the seconds given; it is left running when it does not.
+ends_within() {
+  for _ in $(seq 1 $(($1 * 10))); do kill -0 "$2" 2>/dev/null || return 0; sleep 0.1; done
+  ! kill -0 "$2" 2>/dev/null
+}
+
 # The records: the examples under their own names, again under Japanese ones in a folder with a
 # Japanese name below them, a record whose output has a folder in its place, and a link to a
 # folder.
@@ -210,8 +216,7 @@ for attempt in $(seq 1 16); do
   # A run that has not ended 30 s after its Ctrl+C is killed. Under wine, now and then, the main
   # thread has ended (a zombie) while one thread of wine's waits on for ever: told, not failed.
   # A run whose main thread still runs fails.
-  for _ in $(seq 1 300); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$runner" 2>/dev/null; then
+  if ! ends_within 30 "$runner"; then
     case $(ps -o stat= -p "$runner") in
       Z*) echo "warning: Ctrl+C $attempt: the run's main thread ended, one of wine's threads did not; killed" ;;
       *) interrupts_hanging=$((interrupts_hanging + 1)); echo "Ctrl+C $attempt: the run did not end" ;;
@@ -321,8 +326,7 @@ if window=$(find_window); then
   sleep 0.5
   press_space "$window"
   # A window that did not take the key would wait for ever: it is ended after 30 s, and fails.
-  for _ in $(seq 1 300); do kill -0 "$window_run" 2>/dev/null || break; sleep 0.1; done
-  kill "$window_run" 2>/dev/null || true
+  ends_within 30 "$window_run" || kill "$window_run" 2>/dev/null || true
   window_code=0
   wait $window_run || window_code=$?
 else
@@ -353,6 +357,7 @@ if window=$(find_window); then
   if kill -0 $window_run 2>/dev/null; then
     double_click=open
     xdotool mousemove --window "$window" 163 162 click 1
+    ends_within 30 "$window_run" || kill "$window_run" 2>/dev/null || true
     wait $window_run || double_click=$?
   else
     double_click=closed
