@@ -187,20 +187,21 @@ int convertTree(const std::string& folder, BatchOptions options, std::ostream& o
     if (errTerminal) {
         progress.emplace(err, *errTerminal, scan.records.size(), ProgressClock::now());
     }
+    const auto clearProgress = [&progress] {
+        if (progress) {
+            progress->clear();
+        }
+    };
     options.goOnPastFailure = true;
     try {
         runBatch(scan.records, options, [&](const RecordOutcome& outcome) {
             if (outcome.failure) {
-                if (progress) {
-                    progress->clear();
-                }
+                clearProgress();
                 reportFailure(err, outcome.record, outcome.failure);
                 ++failed;
             } else {
                 if (outcome.noGame) {
-                    if (progress) {
-                        progress->clear();
-                    }
+                    clearProgress();
                     reportNoGame(err, outcome.record);
                 }
                 ++converted;
@@ -211,15 +212,11 @@ int convertTree(const std::string& folder, BatchOptions options, std::ostream& o
         });
     } catch (const Exception& failure) {
         // Nothing was converted: the batch could not start.
-        if (progress) {
-            progress->clear();
-        }
+        clearProgress();
         err << withControlBytesShown(displayText(failure)) << std::endl;
         return 1;
     }
-    if (progress) {
-        progress->clear();
-    }
+    clearProgress();
     failed += scan.foldersNotListed.size();
     printSummary(out, converted, failed, scan.namesTooLong.size());
     return failed == 0 && scan.namesTooLong.empty() ? 0 : 1;
