@@ -129,11 +129,9 @@ FontHandle makeFont(const FontProperties& font, DesignScale scale)
     // A negative height asks for the character height without internal leading, as the
     // description stores it.
     const int height = -std::max(1, scale(std::abs(font.height)));
-    return FontHandle(CreateFontW(height, 0, 0, 0, (font.style & fsBold) != 0 ? FW_BOLD : FW_NORMAL,
-                                  (font.style & fsItalic) != 0, (font.style & fsUnderline) != 0,
-                                  (font.style & fsStrikeOut) != 0, font.charset, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                  win32::shownWide(font.name).c_str()));
+    return FontHandle(CreateFontW(height, 0, 0, 0, (font.style & fsBold) != 0 ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                                  FALSE, font.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                  DEFAULT_PITCH | FF_DONTCARE, win32::shownWide(font.name).c_str()));
 }
 
 std::unique_ptr<TForm::Window> makeFormWindow(TForm& form, const FormProperties& properties)
