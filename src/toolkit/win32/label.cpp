@@ -34,23 +34,20 @@ TLabel::Native::Native(TForm& owner, const LabelProperties& properties)
     SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
-void TLabel::Native::showCaption(std::string_view caption, bool autoSize)
+void TLabel::Native::showCaption(std::string_view caption)
 {
     const std::wstring shown = win32::shownWide(caption);
-    if (autoSize) {
-        HDC context = GetDC(window_.get());
-        const auto font = reinterpret_cast<HFONT>(SendMessageW(window_.get(), WM_GETFONT, 0, 0));
-        HGDIOBJ before = SelectObject(context, font);
-        SIZE extent{};
-        GetTextExtentPoint32W(context, shown.c_str(), static_cast<int>(shown.size()), &extent);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(context, &metrics);
-        SelectObject(context, before);
-        ReleaseDC(window_.get(), context);
-        // The parent repaints what a shorter text uncovers.
-        SetWindowPos(window_.get(), nullptr, 0, 0, extent.cx, metrics.tmHeight,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    HDC context = GetDC(window_.get());
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(window_.get(), WM_GETFONT, 0, 0));
+    HGDIOBJ before = SelectObject(context, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(context, shown.c_str(), static_cast<int>(shown.size()), &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(context, &metrics);
+    SelectObject(context, before);
+    ReleaseDC(window_.get(), context);
+    // The parent repaints what a shorter text uncovers.
+    SetWindowPos(window_.get(), nullptr, 0, 0, extent.cx, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowTextW(window_.get(), shown.c_str());
 }
 

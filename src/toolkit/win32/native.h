@@ -84,7 +84,7 @@ public:
     // The text colour that the label's font fixes; nothing for the system's window text.
     const std::optional<Rgb>& textColour() const { return textColour_; }
 
-    void showCaption(std::string_view caption, bool autoSize) override;
+    void showCaption(std::string_view caption) override;
 
 private:
     FontHandle ownFont_;
