@@ -58,6 +58,12 @@ constexpr const char* helpDetails = platform::toTranslate(
 
 constexpr std::string_view runnerName = "ugf2sgf-cli: ";
 
+// One of the runner's own lines on standard error, after its name.
+void say(std::ostream& err, const std::string& line)
+{
+    err << runnerName << line << "\n";
+}
+
 // A record's failure: "PATH: message." with the path from the folder given, then the system's
 // reason on a line of its own, indented.
 void reportFailure(std::ostream& err, const BatchRecord& record, const std::exception_ptr& failure)
@@ -78,44 +84,34 @@ void reportFailure(std::ostream& err, const BatchRecord& record, const std::exce
 // status.
 void reportNoGame(std::ostream& err, const BatchRecord& record)
 {
-    err << runnerName
-        << platform::withValues(platform::translated("no game found in {path}: it holds neither [Header] nor [Data]"),
-                                {{"{path}", withControlBytesShown(pathInFolder(record.folder, record.name))}})
-        << "\n";
+    say(err, platform::withValues(platform::translated("no game found in {path}: it holds neither [Header] nor [Data]"),
+                                  {{"{path}", withControlBytesShown(pathInFolder(record.folder, record.name))}}));
 }
 
 void reportFolderNotListed(std::ostream& err, std::string_view folder)
 {
-    err << runnerName
-        << platform::withValues(platform::translated("cannot list the folder {folder}"),
-                                {{"{folder}", withControlBytesShown(folder)}})
-        << "\n";
+    say(err, platform::withValues(platform::translated("cannot list the folder {folder}"),
+                                  {{"{folder}", withControlBytesShown(folder)}}));
 }
 
 void reportPassedOver(std::ostream& err, std::string_view folder, std::string_view name)
 {
-    err << runnerName
-        << platform::withValues(platform::translated("passed over {path}: its name is {bytes} bytes or longer"),
-                                {{"{path}", withControlBytesShown(pathInFolder(folder, name))},
-                                 {"{bytes}", std::to_string(longestRecordName + 1)}})
-        << "\n";
+    say(err, platform::withValues(platform::translated("passed over {path}: its name is {bytes} bytes or longer"),
+                                  {{"{path}", withControlBytesShown(pathInFolder(folder, name))},
+                                   {"{bytes}", std::to_string(longestRecordName + 1)}}));
 }
 
 // The records that the table of 500 left out, and the call that converts them all.
 void reportLeftOut(std::ostream& err, std::string_view folder, std::size_t recordsLeft)
 {
-    err << runnerName
-        << platform::withValues(
-               platform::translatedPlural(
-                   "{n} more record in {folder} was left out: a run without -r takes 500 at most",
-                   "{n} more records in {folder} were left out: a run without -r takes 500 at most", recordsLeft),
-               {{"{n}", std::to_string(recordsLeft)}, {"{folder}", withControlBytesShown(folder)}})
-        << "\n"
-        << runnerName
-        << platform::withValues(
-               platform::translated("to convert them all, with the records of the folders below it: {command}"),
-               {{"{command}", withControlBytesShown(platform::treeRunCommand(folder))}})
-        << "\n";
+    say(err, platform::withValues(
+                 platform::translatedPlural(
+                     "{n} more record in {folder} was left out: a run without -r takes 500 at most",
+                     "{n} more records in {folder} were left out: a run without -r takes 500 at most", recordsLeft),
+                 {{"{n}", std::to_string(recordsLeft)}, {"{folder}", withControlBytesShown(folder)}}));
+    say(err, platform::withValues(
+                 platform::translated("to convert them all, with the records of the folders below it: {command}"),
+                 {{"{command}", withControlBytesShown(platform::treeRunCommand(folder))}}));
 }
 
 void printSummary(std::ostream& out, std::size_t converted, std::size_t failed, std::size_t passedOver)
@@ -187,20 +183,21 @@ int convertTree(const std::string& folder, BatchOptions options, std::ostream& o
     if (errTerminal) {
         progress.emplace(err, *errTerminal, scan.records.size(), ProgressClock::now());
     }
+    const auto clearProgress = [&progress] {
+        if (progress) {
+            progress->clear();
+        }
+    };
     options.goOnPastFailure = true;
     try {
         runBatch(scan.records, options, [&](const RecordOutcome& outcome) {
             if (outcome.failure) {
-                if (progress) {
-                    progress->clear();
-                }
+                clearProgress();
                 reportFailure(err, outcome.record, outcome.failure);
                 ++failed;
             } else {
                 if (outcome.noGame) {
-                    if (progress) {
-                        progress->clear();
-                    }
+                    clearProgress();
                     reportNoGame(err, outcome.record);
                 }
                 ++converted;
@@ -211,15 +208,11 @@ int convertTree(const std::string& folder, BatchOptions options, std::ostream& o
         });
     } catch (const Exception& failure) {
         // Nothing was converted: the batch could not start.
-        if (progress) {
-            progress->clear();
-        }
+        clearProgress();
         err << withControlBytesShown(displayText(failure)) << std::endl;
         return 1;
     }
-    if (progress) {
-        progress->clear();
-    }
+    clearProgress();
     failed += scan.foldersNotListed.size();
     printSummary(out, converted, failed, scan.namesTooLong.size());
     return failed == 0 && scan.namesTooLong.empty() ? 0 : 1;
@@ -243,10 +236,8 @@ int runHeadless(std::span<const std::string_view> arguments, std::ostream& out, 
     case CommandLine::Action::showVersion: out << "ugf2sgf-cli " << version << "\n"; break;
     case CommandLine::Action::convert: {
         if (!platform::Folder(line.folder).opened()) {
-            err << runnerName
-                << platform::withValues(platform::translated("not a folder: {folder}"),
-                                        {{"{folder}", withControlBytesShown(line.folder)}})
-                << "\n";
+            say(err, platform::withValues(platform::translated("not a folder: {folder}"),
+                                          {{"{folder}", withControlBytesShown(line.folder)}}));
             return 2;
         }
         const BatchOptions options{

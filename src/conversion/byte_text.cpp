@@ -112,7 +112,7 @@ std::size_t findLineBreak(std::string_view text, std::size_t from)
 
 void findKeys(std::string_view text, std::span<const std::string_view> keys, std::span<std::size_t> keyAt)
 {
-    std::ranges::fill(keyAt, npos);
+    std::fill(keyAt.begin(), keyAt.end(), npos);
     // Each key ends in its "=": an "=" whose previous byte is no key's byte before its "=" ends no
     // key, and is passed over without a comparison.
     const KeyEnds keyEnds(keys);

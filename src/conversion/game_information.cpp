@@ -114,16 +114,6 @@ void appendPlayer(const KeyedRecord& record, Key memberKey, Key playerKey, std::
     }
 }
 
-void appendBlackPlayer(const KeyedRecord& record, SgfOutput& output)
-{
-    appendPlayer(record, Key::memberB, Key::playerB, "PB", output);
-}
-
-void appendWhitePlayer(const KeyedRecord& record, SgfOutput& output)
-{
-    appendPlayer(record, Key::memberW, Key::playerW, "PW", output);
-}
-
 void appendGameName(const KeyedRecord& record, SgfOutput& output)
 {
     const auto title = record.valueOf(Key::title);
@@ -215,8 +205,8 @@ void appendKomiAndHandicap(const KeyedRecord& record, SgfOutput& output)
 void appendGameInformation(std::string_view recordText, SgfOutput& output)
 {
     const KeyedRecord record(recordText);
-    appendBlackPlayer(record, output);
-    appendWhitePlayer(record, output);
+    appendPlayer(record, Key::memberB, Key::playerB, "PB", output);
+    appendPlayer(record, Key::memberW, Key::playerW, "PW", output);
     appendGameName(record, output);
     appendDate(record, output);
     appendPlace(record, output);

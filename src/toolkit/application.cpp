@@ -55,11 +55,6 @@ void TApplication::run()
     runLoop(*mainForm_);
 }
 
-void TApplication::terminate()
-{
-    postQuit();
-}
-
 void TApplication::dispatchEvent(const std::function<void()>& handler) noexcept
 {
     try {

@@ -52,11 +52,8 @@ public:
 
     TScreen& screen() { return screen_; }
 
-    // Shows the main form and handles events until terminate's quit is taken.
+    // Shows the main form and handles events until the quit that closing it posts is taken.
     void run();
-
-    // Posts the quit: the loop ends once the event being handled is done.
-    void terminate();
 
     // Runs an event handler on behalf of the platform: a failure goes to handleException instead
     // of into the platform's event loop, which must never see a C++ exception.

@@ -27,11 +27,9 @@ enum TFontCharset : std::uint8_t {
     SHIFTJIS_CHARSET = 128,
 };
 
+// Bold is the only style a description uses.
 enum TFontStyle : unsigned {
     fsBold = 1u << 0,
-    fsItalic = 1u << 1,
-    fsUnderline = 1u << 2,
-    fsStrikeOut = 1u << 3,
 };
 using TFontStyles = unsigned;
 

@@ -88,7 +88,7 @@ bool TForm::closing()
         return true;
     }
     // The window stays as it is; the loop ends when it takes the posted quit.
-    application_.terminate();
+    postQuit();
     return false;
 }
 

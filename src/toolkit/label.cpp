@@ -6,7 +6,7 @@
 namespace ugf2sgf::toolkit {
 
 TLabel::TLabel(TForm& owner, const LabelProperties& properties)
-    : autoSize_(properties.autoSize), window_(makeLabelWindow(owner, properties))
+    : window_(makeLabelWindow(owner, properties))
 {
     if (!properties.parentFont) {
         owner.keepReadable(properties.font);
@@ -19,7 +19,7 @@ TLabel::~TLabel() = default;
 void TLabel::setCaption(std::string caption)
 {
     caption_ = std::move(caption);
-    window_->showCaption(caption_, autoSize_);
+    window_->showCaption(caption_);
 }
 
 }  // namespace ugf2sgf::toolkit

@@ -19,19 +19,18 @@ struct LabelProperties {
     int tag = 0;
     FontProperties font;
     bool parentFont = true;
-    bool autoSize = true;
 };
 
-// A line of plain text (no markup, no accelerator). With AutoSize it takes the size of its text,
-// its left and top edges fixed.
+// A line of plain text (no markup, no accelerator). It takes the size of its text, its left and
+// top edges fixed, as the description's AutoSize asks.
 class TLabel : public TObject {
 public:
     // The calls into the back end's control; its own class implements them.
     class Window {
     public:
         virtual ~Window() = default;
-        // With autoSize the control then takes the size of its text, its left and top edges fixed.
-        virtual void showCaption(std::string_view caption, bool autoSize) = 0;
+        // The control then takes the size of its text, its left and top edges fixed.
+        virtual void showCaption(std::string_view caption) = 0;
     };
     class Native;
 
@@ -48,7 +47,6 @@ public:
 
 private:
     std::string caption_;
-    bool autoSize_;
     std::unique_ptr<Window> window_;
 };
 

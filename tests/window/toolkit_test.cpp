@@ -371,7 +371,7 @@ private slots:
     void componentsGoWithTheirForm()
     {
         auto form = std::make_unique<TForm>(session_->application(), plainForm);
-        const TWeakRef<TLabel> label = makeOwned<TLabel>(*form, LabelProperties{.bounds = {}, .caption = "Status", .tag = 0, .font = {}, .parentFont = true, .autoSize = true});
+        const TWeakRef<TLabel> label = makeOwned<TLabel>(*form, LabelProperties{.bounds = {}, .caption = "Status", .tag = 0, .font = {}, .parentFont = true});
         const TWeakRef<TButton> button = makeOwned<TButton>(*form, plainButton);
         const TWeakRef<TMemo> memo = makeOwned<TMemo>(*form, MemoProperties{});
         QCOMPARE(qtWidget(*label).parentWidget(), &qtWidget(*form));

@@ -50,20 +50,12 @@ constexpr mode_t bitsNeverGiven = 07111 | S_IWOTH;
 
 class NewFile::Native {
 public:
-    Native(int fd, int folder, std::string name, bool replacesOldFile, std::unique_ptr<TemporaryName> named)
-        : fd(fd), folder(folder), name(std::move(name)), replacesOldFile(replacesOldFile), named(std::move(named))
+    Native(FileDescriptor fd, int folder, std::string name, bool replacesOldFile, std::unique_ptr<TemporaryName> named)
+        : fd(std::move(fd)), folder(folder), name(std::move(name)), replacesOldFile(replacesOldFile), named(std::move(named))
     {
-    }
-    Native(const Native&) = delete;
-    Native& operator=(const Native&) = delete;
-    ~Native()
-    {
-        if (fd >= 0) {
-            ::close(fd);
-        }
     }
 
-    int fd;
+    FileDescriptor fd;
     int folder;  // the system's handle of the folder, not owned
     std::string name;
     bool replacesOldFile;
@@ -114,7 +106,7 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
             if (!takeOldOwnerAndMode(file)) {
                 return refused(errno);
             }
-            return NewFile(std::make_unique<Native>(file.release(), at, name, found, nullptr));
+            return NewFile(std::make_unique<Native>(std::move(file), at, name, found, nullptr));
         }
         if (!meansNoUnnamedFiles(errno)) {
             return refused(errno);
@@ -126,7 +118,7 @@ std::optional<NewFile> NewFile::create(const Folder& folder, const std::string& 
     if (!named || !takeOldOwnerAndMode(file)) {
         return refused(errno);
     }
-    return NewFile(std::make_unique<Native>(file.release(), at, name, found, std::move(named)));
+    return NewFile(std::make_unique<Native>(std::move(file), at, name, found, std::move(named)));
 }
 
 NewFile::NewFile(std::unique_ptr<Native> native) : native_(std::move(native)) {}
@@ -137,7 +129,7 @@ NewFile::~NewFile() = default;
 
 bool NewFile::write(std::string_view bytes)
 {
-    if (!native_->failed && !writeAll(native_->fd, bytes)) {
+    if (!native_->failed && !writeAll(native_->fd.get(), bytes)) {
         native_->failed = true;
         error_ = std::error_code(errno, std::system_category());
     }
@@ -152,7 +144,7 @@ WriteOutcome NewFile::commit()
         return outcome;
     };
     Native& native = *native_;
-    FileDescriptor file(std::exchange(native.fd, -1));
+    FileDescriptor file(std::move(native.fd));
     if (native.failed) {
         return WriteOutcome::shortWrite;  // error_ holds the write's reason
     }

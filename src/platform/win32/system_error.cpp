@@ -4,6 +4,7 @@
 #include "platform/win32/user_language.h"
 #include "platform/win32/wide_text.h"
 
+#include <optional>
 #include <string>
 
 namespace ugf2sgf::platform {
@@ -35,10 +36,8 @@ public:
                                  || wide.back() == L'\u3002')) {
             wide.pop_back();
         }
-        if (wide.empty()) {
-            return "Windows error " + std::to_string(code);
-        }
-        return win32::utf8FromWide(wide).value_or("Windows error " + std::to_string(code));
+        const std::optional<std::string> utf8 = win32::utf8FromWide(wide);
+        return utf8 && !utf8->empty() ? *utf8 : "Windows error " + std::to_string(code);
     }
 };
 

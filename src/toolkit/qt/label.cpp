@@ -22,12 +22,10 @@ TLabel::Native::Native(TForm& owner, const LabelProperties& properties) : QLabel
     }
 }
 
-void TLabel::Native::showCaption(std::string_view caption, bool autoSize)
+void TLabel::Native::showCaption(std::string_view caption)
 {
     setText(qtText(caption));
-    if (autoSize) {
-        resize(sizeHint());
-    }
+    resize(sizeHint());
 }
 
 }  // namespace ugf2sgf::toolkit

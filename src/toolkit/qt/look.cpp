@@ -26,9 +26,6 @@ QFont qtFont(const FontProperties& font, DesignScale scale)
     QFont result(qtText(font.name));
     result.setPixelSize(std::max(1, scale(std::abs(font.height))));
     result.setBold((font.style & fsBold) != 0);
-    result.setItalic((font.style & fsItalic) != 0);
-    result.setUnderline((font.style & fsUnderline) != 0);
-    result.setStrikeOut((font.style & fsStrikeOut) != 0);
     // The charset picked a code page on Windows. Qt's texts are Unicode and its font fallback
     // finds glyphs for any script, so the charset has nothing left to select here.
     return result;

@@ -61,7 +61,7 @@ class TLabel::Native : public QLabel, public TLabel::Window {
 public:
     Native(TForm& owner, const LabelProperties& properties);
 
-    void showCaption(std::string_view caption, bool autoSize) override;
+    void showCaption(std::string_view caption) override;
 };
 
 class TButton::Native : public QPushButton, public TButton::Window {

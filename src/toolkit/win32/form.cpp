@@ -114,7 +114,39 @@ std::vector<std::string> pathsOfDrop(HDROP drop)
     return paths;
 }
 
+// The description's font at this screen's scale; a name the system lacks is left to its font
+// mapper, which picks the closest face of the charset.
+FontHandle makeFont(const FontProperties& font, DesignScale scale)
+{
+    // A negative height asks for the character height without internal leading, as the
+    // description stores it.
+    const int height = -std::max(1, scale(std::abs(font.height)));
+    return FontHandle(CreateFontW(height, 0, 0, 0, (font.style & fsBold) != 0 ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                                  FALSE, font.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                  DEFAULT_PITCH | FF_DONTCARE, win32::shownWide(font.name).c_str()));
+}
+
 }  // namespace
+
+WindowHandle makeControl(TForm& owner, const wchar_t* windowClass, DWORD style, const ControlBounds& bounds,
+                         const FontProperties* font, FontHandle& ownFont, void* native, const char* failure)
+{
+    const DesignScale scale = owner.scale();
+    WindowHandle window(CreateWindowExW(0, windowClass, L"", style, scale(bounds.left), scale(bounds.top),
+                                        scale(bounds.width), scale(bounds.height), owner.native().handle(), nullptr,
+                                        GetModuleHandleW(nullptr), nullptr));
+    if (!window) {
+        throw std::runtime_error(failure);
+    }
+    SetWindowLongPtrW(window.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(native));
+    HFONT shown = owner.native().font();
+    if (font != nullptr) {
+        ownFont = makeFont(*font, scale);
+        shown = ownFont.get();
+    }
+    SendMessageW(window.get(), WM_SETFONT, reinterpret_cast<WPARAM>(shown), FALSE);
+    return window;
+}
 
 int screenPixelsPerInch()
 {
@@ -122,18 +154,6 @@ int screenPixelsPerInch()
     const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return pixelsPerInch;
-}
-
-FontHandle makeFont(const FontProperties& font, DesignScale scale)
-{
-    // A negative height asks for the character height without internal leading, as the
-    // description stores it.
-    const int height = -std::max(1, scale(std::abs(font.height)));
-    return FontHandle(CreateFontW(height, 0, 0, 0, (font.style & fsBold) != 0 ? FW_BOLD : FW_NORMAL,
-                                  (font.style & fsItalic) != 0, (font.style & fsUnderline) != 0,
-                                  (font.style & fsStrikeOut) != 0, font.charset, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                  win32::shownWide(font.name).c_str()));
 }
 
 std::unique_ptr<TForm::Window> makeFormWindow(TForm& form, const FormProperties& properties)

@@ -30,9 +30,12 @@ struct GdiObjectDeleter {
 using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
 using BrushHandle = std::unique_ptr<std::remove_pointer_t<HBRUSH>, GdiObjectDeleter>;
 
-// The description's font at this screen's scale; a name the system lacks is left to its font
-// mapper, which picks the closest face of the charset.
-FontHandle makeFont(const FontProperties& font, DesignScale scale);
+// A control of the window class on the owner's window, at the description's bounds scaled, whose
+// window data points to native, so that the form finds it; in its own font, which ownFont then
+// holds, or, without one, in the form's. Throws std::runtime_error with failure when it cannot be
+// made.
+WindowHandle makeControl(TForm& owner, const wchar_t* windowClass, DWORD style, const ControlBounds& bounds,
+                         const FontProperties* font, FontHandle& ownFont, void* native, const char* failure);
 
 // The cursor that TScreen sets over every window of the program, or null while none is set.
 HCURSOR cursorOverride();
@@ -84,7 +87,7 @@ public:
     // The text colour that the label's font fixes; nothing for the system's window text.
     const std::optional<Rgb>& textColour() const { return textColour_; }
 
-    void showCaption(std::string_view caption, bool autoSize) override;
+    void showCaption(std::string_view caption) override;
 
 private:
     FontHandle ownFont_;
