@@ -8,10 +8,50 @@ const coreCalls = createUgf2sgfCore().then(ugf2sgfCoreCalls);
 // A record file is read into the core's memory in slices of this many bytes, so that a large one
 // is never held whole beside it.
 const readSlice = 16 * 1024 * 1024;
-// Files up to this size are read ahead, this many records ahead of the one converted: each read
-// waits on the browser, and many waiting at once take hardly longer than one.
+// Files up to this size are read ahead of the one converted, in groups of consecutive records:
+// each group is one read of a Blob of its files, cut by their sizes, as each read costs the browser
+// about as much as the bytes of tens of small files. A group holds at most groupFiles files
+// and smallFile bytes (a file of more is read alone), and groupsAhead groups are read at once.
 const smallFile = 1024 * 1024;
-const readAhead = 32;
+const groupFiles = 64;
+const groupsAhead = 4;
+
+// The bytes of one file read alone, or null when it cannot be read.
+const readAlone = (file) => file.arrayBuffer().then((buffer) => new Uint8Array(buffer), () => null);
+
+// The bytes of each of the files as a promise, from one read of them all. A group whose bytes do
+// not come whole (one of its files changed or went since its size was taken) is read again a file
+// at a time, so that only the file at fault fails.
+function readGroup(files) {
+  const total = files.reduce((sum, file) => sum + file.size, 0);
+  const whole = new Blob(files).arrayBuffer()
+    .then((buffer) => (buffer.byteLength === total ? new Uint8Array(buffer) : null), () => null);
+  let at = 0;
+  return files.map((file) => {
+    const start = at;
+    at += file.size;
+    return whole.then((bytes) => (bytes === null ? readAlone(file) : bytes.subarray(start, start + file.size)));
+  });
+}
+
+// The next group of small records from index `from` on, as their indices, the large records before
+// it passed by, and the index after it.
+function nextGroup(records, from) {
+  const group = [];
+  let bytes = 0;
+  let end = from;
+  for (; end < records.length && group.length < groupFiles; ++end) {
+    const { size } = records[end].file;
+    if (group.length > 0 && bytes + size > smallFile) {
+      break;
+    }
+    if (size <= smallFile) {
+      group.push(end);
+      bytes += size;
+    }
+  }
+  return { group, end };
+}
 
 // Fills the core's room with the file's bytes: those read ahead, or the file read in slices.
 async function readInto(room, file, bytes) {
@@ -138,7 +178,10 @@ async function convertBatch(incoming, utf8) {
       }
       return kept;
     };
+    // The reads started of the records from index on; groups are started up to readEnd.
     const reads = new Map();
+    let readEnd = 0;
+    let groupsStarted = [];
     let outcomes = [];
     let handedOver = [];
     let posted = performance.now();
@@ -151,11 +194,14 @@ async function convertBatch(incoming, utf8) {
       if (index === records.length) {
         break;
       }
-      for (let ahead = index; ahead < Math.min(index + readAhead, records.length); ++ahead) {
-        const { file } = records[ahead];
-        if (!reads.has(ahead) && file.size <= smallFile) {
-          reads.set(ahead, file.arrayBuffer().then((buffer) => new Uint8Array(buffer), () => null));
+      groupsStarted = groupsStarted.filter((end) => end > index);
+      while (groupsStarted.length < groupsAhead && readEnd < records.length) {
+        const { group, end } = nextGroup(records, readEnd);
+        if (group.length > 0) {
+          readGroup(group.map((at) => records[at].file)).forEach((read, n) => reads.set(group[n], read));
+          groupsStarted.push(end);
         }
+        readEnd = end;
       }
       const outcome = await convertOne(calls, records[index], utf8, saved, save, reads.get(index));
       reads.delete(index);

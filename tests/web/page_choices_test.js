@@ -40,8 +40,22 @@ function makeTree() {
   }
   write('loose/a.ugf', example('judan-qualifier-2-stones.ugf'));
   write('loose/b.ugf', example('club-ladder-game.ugf'));
+  for (const { name } of changes) {
+    write(`changing/${name}`, example('honinbo-league-round3.ugf'));
+  }
   return { root, records };
 }
+
+// What happens to each record of the folder "changing" after the page took the sizes of its files
+// and before the worker reads them; those read in one group with it must still be read whole.
+const changes = [
+  { name: 'c0.ugf', change: null },
+  { name: 'c1.ugf', change: (file) => fs.appendFileSync(file, 'grown'), fails: true },
+  { name: 'c2.ugf', change: (file) => fs.truncateSync(file, 100), fails: true },
+  { name: 'c3.ugf', change: null },
+  { name: 'c4.ugf', change: (file) => fs.rmSync(file), fails: true },
+  { name: 'c5.ugf', change: null },
+];
 
 // Every part of the entry's path, and every piece of it between backslashes, is a plain name.
 function assertStaysInside(entry, label) {
@@ -223,6 +237,47 @@ async function main() {
       assert.equal(await context.page.$eval('#notice', (notice) => notice.textContent), '');
       const zip = await downloadZip(context);
       assert.ok(Buffer.from(zip['SGF/b.sgf']).equals(fromRunner('records/loose/SGF/b.sgf')));
+      await context.page.close();
+    });
+
+    // Records that grow, shrink or go between the page's taking their sizes and the worker's
+    // reading them (their hand-over held until then): each fails as a file that cannot be opened,
+    // in the runner's words, and the records read beside them are converted as the runner does.
+    await check('records changed after their sizes were taken: each fails alone', async () => {
+      const context = await openPage(browser, fileUrl, fs.mkdtempSync(path.join(work, 'changing-')), () => {
+        const post = Worker.prototype.postMessage;
+        let held = [];
+        window.recordsHeld = () => held.some(([, message]) => message.last);
+        Worker.prototype.postMessage = function hold(message, ...rest) {
+          if (message?.type === 'records' && held !== null) {
+            held.push([this, message, rest]);
+          } else {
+            post.call(this, message, ...rest);
+          }
+        };
+        window.releaseRecords = () => {
+          held.forEach(([worker, message, rest]) => post.call(worker, message, ...rest));
+          held = null;
+        };
+      });
+      await (await context.page.$('#folder')).uploadFile(path.join(tree.records, 'changing'));
+      await context.page.waitForFunction(() => window.recordsHeld(), { timeout: 60000 });
+      for (const { name, change } of changes) {
+        change?.(path.join(tree.records, 'changing', name));
+      }
+      await context.page.evaluate(() => window.releaseRecords());
+      await batchDone(context.page);
+      const rows = await rowsOf(context.page);
+      const failing = changes.filter(({ fails }) => fails);
+      assert.deepEqual(rows.map((row) => [row.path, row.outcome, row.message]),
+        [...failing.map(({ name }) => [`changing/${name}`, 'failed', `ﾌｧｲﾙ ${name} は開けません.`]),
+          ...changes.filter(({ fails }) => !fails).map(({ name }) => [`changing/${name}`, 'converted', 'converted'])]);
+      const zip = await downloadZip(context, 'changing-sgf.zip');
+      assert.deepEqual(Object.keys(zip), changes.filter(({ fails }) => !fails).map(({ name }) => `changing/SGF/${name.replace(/ugf$/, 'sgf')}`));
+      for (const [entry, bytes] of Object.entries(zip)) {
+        assert.ok(Buffer.from(bytes).equals(fromRunner(`records/${entry}`)), `${entry} is not the runner's`);
+      }
+      assert.deepEqual(context.errors, []);
       await context.page.close();
     });
 

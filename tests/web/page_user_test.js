@@ -235,7 +235,8 @@ async function main() {
     await boardPage.page.close();
 
     // A record whose output is over 1 MiB, which the page keeps as a Blob and stores in the zip as
-    // that Blob: the zip's entry and the link's file are the runner's.
+    // that Blob: the zip's entry and the link's file are the runner's. The record itself, over 1 MiB,
+    // is read apart from the small records before and after it, which are read together.
     const large = { root: fs.mkdtempSync(path.join(work, 'large-')) };
     large.records = path.join(large.root, 'records');
     fs.mkdirSync(large.records);
@@ -244,13 +245,18 @@ async function main() {
       lines.push(`${String.fromCharCode(65 + move % 19, 65 + move * 7 % 19)},${move % 2 ? 'B' : 'W'}${move},${move % 60}\r\n`);
     }
     fs.writeFileSync(path.join(large.records, 'long.ugf'), Buffer.from(lines.join(''), 'latin1'));
+    const beside = ['a.ugf', 'b.ugf', 'm.ugf', 'z.ugf'];
+    beside.forEach((name, n) => fs.writeFileSync(path.join(large.records, name), `[GAME]\r\nPlace=${name}\r\n[DATA]\r\nQQ,B${n + 1},\r\n`));
     const largeRun = nativeRun(runner, large, true);
     assert.ok(largeRun.outputs.get('records/SGF/long.sgf').length > 1024 * 1024, 'the output is not over 1 MiB');
     const largePage = await openPage(browser, fileUrl, work);
     await (await largePage.page.$('#folder')).uploadFile(large.records);
     await batchDone(largePage.page);
     const largeZip = await downloadZip(largePage, 'records-sgf.zip');
-    assert.deepEqual(Object.keys(largeZip), ['records/SGF/long.sgf']);
+    assert.deepEqual(Object.keys(largeZip).sort(), [...beside, 'long.ugf'].map((name) => `records/SGF/${name.replace(/ugf$/, 'sgf')}`).sort());
+    for (const [entry, bytes] of Object.entries(largeZip)) {
+      assert.ok(Buffer.from(bytes).equals(largeRun.outputs.get(entry)), `${entry} in the zip is not the runner's`);
+    }
     assert.ok(Buffer.from(largeZip['records/SGF/long.sgf']).equals(largeRun.outputs.get('records/SGF/long.sgf')),
       'the large output in the zip is not the runner\'s');
     assert.ok((await downloadLink(largePage, 'records/long.ugf', 'long.sgf')).equals(largeRun.outputs.get('records/SGF/long.sgf')),
