@@ -1,7 +1,7 @@
 'use strict';
 // The page's worker: reads the records, converts them with the core, and writes the zip, so that
 // the page stays responsive however many records are picked. It runs after the core
-// (createUgf2sgfCore), the zip writer (fflate) and core_calls.js.
+// (createUgf2sgfCore), the zip writer (fflate), core_calls.js and record_rules.js.
 
 const coreCalls = createUgf2sgfCore().then(ugf2sgfCoreCalls);
 
@@ -120,7 +120,11 @@ const zipPiece = 1024 * 1024;
 let incoming = null;
 self.onmessage = (event) => {
   const message = event.data;
-  if (message.type === 'start') {
+  if (message.type === 'drop') {
+    readDropped(message);
+  } else if (message.type === 'made' && madeOnPage?.batch === message.batch) {
+    madeOnPage.resolve(message.made);
+  } else if (message.type === 'start') {
     incoming = { batch: message.batch, records: [], complete: false, wake: () => {} };
     convertBatch(incoming, message.utf8);
   } else if (message.type === 'records' && incoming?.batch === message.batch) {
@@ -222,6 +226,108 @@ async function convertBatch(incoming, utf8) {
       throw zipFailure;
     }
     self.postMessage({ batch, type: 'zip', zip: new Blob(zipParts, { type: 'application/zip' }) });
+  } catch (failure) {
+    self.postMessage({ batch, type: 'stopped', reason: String(failure) });
+  }
+}
+
+// A drop comes as { batch, type: 'drop', folders, found, loose, utf8 }: the handles of the folders
+// dropped, the records the page listed in them ({ top: the index of its folder, parts }) and the
+// files dropped ({ parts, file }). The folders are listed here again and the found records' files
+// made from their handles, a group of makeGroup at a time, each group followed by { batch, type:
+// 'reading', read } for the page's progress. Those that the handles do not give are asked of the
+// page ({ type: 'unlisted', indices }), which makes them ({ type: 'made', made: [{ index, file } or
+// { index, reason }] }). Then the page is told which records the batch takes, in the runner's
+// order ({ type: 'listed', records: [{ path, inZip }], passedOver: [{ path }], unreadable:
+// [{ parts, reason }], zipName }), and they are converted as a batch the page handed over.
+const makeGroup = 64;
+const { isRecordName, isEntered, describe, compareRecords, recordOf, zipNameOf } = ugf2sgfRecordRules;
+let madeOnPage = null;
+
+// The records' handles below the folder, by their paths from `key` on, in the folders entered.
+// A folder that cannot be listed leaves its records to the page, which lists it too.
+async function listFolder(folder, key, listed) {
+  const folders = [];
+  try {
+    for await (const [name, handle] of folder.entries()) {
+      if (handle.kind === 'directory') {
+        if (isEntered(name)) {
+          folders.push([name, handle]);
+        }
+      } else if (isRecordName(name)) {
+        listed.set(`${key}/${name}`, handle);
+      }
+    }
+  } catch {
+    // As above.
+  }
+  for (const [name, child] of folders) {
+    await listFolder(child, `${key}/${name}`, listed);
+  }
+}
+
+async function readDropped({ batch, folders, found, loose, utf8 }) {
+  try {
+    const listed = new Map();
+    for (const [top, folder] of folders.entries()) {
+      await listFolder(folder, String(top), listed);
+    }
+    const handles = found.map(({ top, parts }) => listed.get([top, ...parts.slice(1)].join('/')));
+    const unlisted = [...handles.keys()].filter((index) => handles[index] === undefined);
+    const fromPage = unlisted.length === 0 ? Promise.resolve([]) : new Promise((resolve) => {
+      madeOnPage = { batch, resolve };
+    });
+    if (unlisted.length > 0) {
+      self.postMessage({ batch, type: 'unlisted', indices: unlisted });
+    }
+    const made = new Array(found.length);
+    const mine = [...handles.keys()].filter((index) => handles[index] !== undefined);
+    for (let at = 0; at < mine.length; at += makeGroup) {
+      const group = mine.slice(at, at + makeGroup);
+      const files = await Promise.allSettled(group.map((index) => handles[index].getFile()));
+      group.forEach((index, n) => {
+        made[index] = files[n].status === 'fulfilled' ? { file: files[n].value } : { reason: describe(files[n].reason) };
+      });
+      self.postMessage({ batch, type: 'reading', read: at + group.length });
+    }
+    for (const { index, file, reason } of await fromPage) {
+      made[index] = { file, reason };
+    }
+    if (unlisted.length > 0) {
+      self.postMessage({ batch, type: 'reading', read: found.length });
+    }
+    const chosen = [...loose];
+    const unreadable = [];
+    found.forEach(({ parts }, index) => {
+      if (made[index].file !== undefined) {
+        chosen.push({ parts, file: made[index].file });
+      } else {
+        unreadable.push({ parts, reason: made[index].reason });
+      }
+    });
+    const seen = new Set();
+    const records = [];
+    const passedOver = [];
+    for (const one of chosen) {
+      const record = recordOf(one, seen);
+      if (record !== null) {
+        (record.passedOver ? passedOver : records).push(record);
+      }
+    }
+    records.sort(compareRecords);
+    passedOver.sort(compareRecords);
+    self.postMessage({
+      batch,
+      type: 'listed',
+      records: records.map(({ path, inZip }) => ({ path, inZip })),
+      passedOver: passedOver.map(({ path }) => ({ path })),
+      unreadable,
+      zipName: zipNameOf(chosen),
+    });
+    if (records.length > 0) {
+      incoming = { batch, records, complete: true, wake: () => {} };
+      await convertBatch(incoming, utf8);
+    }
   } catch (failure) {
     self.postMessage({ batch, type: 'stopped', reason: String(failure) });
   }
