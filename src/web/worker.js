@@ -120,7 +120,9 @@ const zipPiece = 1024 * 1024;
 let incoming = null;
 self.onmessage = (event) => {
   const message = event.data;
-  if (message.type === 'drop') {
+  if (message.type === 'list') {
+    listing = { number: message.listing, listed: listFolders(message.folders) };
+  } else if (message.type === 'drop') {
     readDropped(message);
   } else if (message.type === 'made' && madeOnPage?.batch === message.batch) {
     madeOnPage.resolve(message.made);
@@ -231,22 +233,50 @@ async function convertBatch(incoming, utf8) {
   }
 }
 
-// A drop comes as { batch, type: 'drop', folders, found, loose, utf8 }: the handles of the folders
-// dropped, the records the page listed in them ({ top: the index of its folder, parts }) and the
-// files dropped ({ parts, file }). The folders are listed here again and the found records' files
-// made from their handles, a group of makeGroup at a time, each group followed by { batch, type:
-// 'reading', read } for the page's progress. Those that the handles do not give are asked of the
-// page ({ type: 'unlisted', indices }), which makes them ({ type: 'made', made: [{ index, file } or
-// { index, reason }] }). Then the page is told which records the batch takes, in the runner's
-// order ({ type: 'listed', records: [{ path, inZip }], passedOver: [{ path }], unreadable:
-// [{ parts, reason }], zipName }), and they are converted as a batch the page handed over.
+// A dropped folder's records are made into files here, from the folders' handles: the page posts
+// { type: 'list', listing, folders } with the handles as soon as it has them, and they are listed
+// here and their records' files made, a group of makeGroup at a time, while the page lists the
+// same folders itself. Then it posts { batch, type: 'drop', listing, folders, found, loose, utf8 }: the
+// records the page listed ({ top: the index of its folder, parts }) and the files dropped
+// ({ parts, file }). The records' files are taken in the page's order, each group followed by
+// { batch, type: 'reading', read } for the page's progress. Those that the handles do not give are
+// asked of the page ({ type: 'unlisted', indices }), which makes them ({ type: 'made', made:
+// [{ index, file } or { index, reason }] }). Then the page is told which records the batch takes,
+// in the runner's order ({ type: 'listed', records: [{ path, inZip }], passedOver: [{ path }],
+// unreadable: [{ parts, reason }], zipName }), and they are converted as a batch the page handed
+// over. The last listing is kept, for the same records converted again in the other encoding; a
+// worker that has not it (one started after another stopped) lists the folders then.
 const makeGroup = 64;
 const { isRecordName, isEntered, describe, compareRecords, recordOf, zipNameOf } = ugf2sgfRecordRules;
 let madeOnPage = null;
+let listing = null;
 
-// The records' handles below the folder, by their paths from `key` on, in the folders entered.
-// A folder that cannot be listed leaves its records to the page, which lists it too.
-async function listFolder(folder, key, listed) {
+// Makes the files of the handles given it, makeGroup at a time, in the order given: each as a
+// promise of { file } or { reason }.
+function fileMaker() {
+  const waiting = [];
+  let making = false;
+  const make = async () => {
+    making = true;
+    while (waiting.length > 0) {
+      const group = waiting.splice(0, makeGroup);
+      const files = await Promise.allSettled(group.map(({ handle }) => handle.getFile()));
+      group.forEach(({ resolve }, n) => resolve(files[n].status === 'fulfilled'
+        ? { file: files[n].value } : { reason: describe(files[n].reason) }));
+    }
+    making = false;
+  };
+  return (handle) => new Promise((resolve) => {
+    waiting.push({ handle, resolve });
+    if (!making) {
+      make();
+    }
+  });
+}
+
+// The records' files below the folder, as promises by their paths from `key` on, in the folders
+// entered. A folder that cannot be listed leaves its records to the page, which lists it too.
+async function listFolder(folder, key, listed, makeFile) {
   const folders = [];
   try {
     for await (const [name, handle] of folder.entries()) {
@@ -255,56 +285,57 @@ async function listFolder(folder, key, listed) {
           folders.push([name, handle]);
         }
       } else if (isRecordName(name)) {
-        listed.set(`${key}/${name}`, handle);
+        listed.set(`${key}/${name}`, makeFile(handle));
       }
     }
   } catch {
     // As above.
   }
   for (const [name, child] of folders) {
-    await listFolder(child, `${key}/${name}`, listed);
+    await listFolder(child, `${key}/${name}`, listed, makeFile);
   }
 }
 
-async function readDropped({ batch, folders, found, loose, utf8 }) {
+async function listFolders(folders) {
+  const listed = new Map();
+  const makeFile = fileMaker();
+  for (const [top, folder] of folders.entries()) {
+    await listFolder(folder, String(top), listed, makeFile);
+  }
+  return listed;
+}
+
+async function readDropped({ batch, listing: number, folders, found, loose, utf8 }) {
   try {
-    const listed = new Map();
-    for (const [top, folder] of folders.entries()) {
-      await listFolder(folder, String(top), listed);
+    if (listing?.number !== number) {
+      listing = { number, listed: listFolders(folders) };
     }
-    const handles = found.map(({ top, parts }) => listed.get([top, ...parts.slice(1)].join('/')));
-    const unlisted = [...handles.keys()].filter((index) => handles[index] === undefined);
-    const fromPage = unlisted.length === 0 ? Promise.resolve([]) : new Promise((resolve) => {
-      madeOnPage = { batch, resolve };
-    });
+    const listed = await listing.listed;
+    const made = found.map(({ top, parts }) => listed.get([top, ...parts.slice(1)].join('/')));
+    const unlisted = [...made.keys()].filter((index) => made[index] === undefined);
     if (unlisted.length > 0) {
-      self.postMessage({ batch, type: 'unlisted', indices: unlisted });
-    }
-    const made = new Array(found.length);
-    const mine = [...handles.keys()].filter((index) => handles[index] !== undefined);
-    for (let at = 0; at < mine.length; at += makeGroup) {
-      const group = mine.slice(at, at + makeGroup);
-      const files = await Promise.allSettled(group.map((index) => handles[index].getFile()));
-      group.forEach((index, n) => {
-        made[index] = files[n].status === 'fulfilled' ? { file: files[n].value } : { reason: describe(files[n].reason) };
+      const fromPage = new Promise((resolve) => {
+        madeOnPage = { batch, resolve };
       });
-      self.postMessage({ batch, type: 'reading', read: at + group.length });
-    }
-    for (const { index, file, reason } of await fromPage) {
-      made[index] = { file, reason };
-    }
-    if (unlisted.length > 0) {
-      self.postMessage({ batch, type: 'reading', read: found.length });
+      self.postMessage({ batch, type: 'unlisted', indices: unlisted });
+      for (const { index, file, reason } of await fromPage) {
+        made[index] = Promise.resolve({ file, reason });
+      }
     }
     const chosen = [...loose];
     const unreadable = [];
-    found.forEach(({ parts }, index) => {
-      if (made[index].file !== undefined) {
-        chosen.push({ parts, file: made[index].file });
-      } else {
-        unreadable.push({ parts, reason: made[index].reason });
-      }
-    });
+    for (let at = 0; at < found.length; at += makeGroup) {
+      const group = await Promise.all(made.slice(at, at + makeGroup));
+      group.forEach(({ file, reason }, n) => {
+        const { parts } = found[at + n];
+        if (file !== undefined) {
+          chosen.push({ parts, file });
+        } else {
+          unreadable.push({ parts, reason });
+        }
+      });
+      self.postMessage({ batch, type: 'reading', read: at + group.length });
+    }
     const seen = new Set();
     const records = [];
     const passedOver = [];
