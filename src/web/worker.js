@@ -121,7 +121,7 @@ let incoming = null;
 self.onmessage = (event) => {
   const message = event.data;
   if (message.type === 'list') {
-    listing = { number: message.listing, listed: listFolders(message.folders) };
+    listing = listFolders(message.listing, message.folders);
   } else if (message.type === 'drop') {
     readDropped(message);
   } else if (message.type === 'made' && madeOnPage?.batch === message.batch) {
@@ -252,10 +252,18 @@ let madeOnPage = null;
 let listing = null;
 
 // Makes the files of the handles given it, makeGroup at a time, in the order given: each as a
-// promise of { file } or { reason }.
+// promise of { file } or { reason }. Counts the files made, and calls onGroup after each group.
 function fileMaker() {
   const waiting = [];
   let making = false;
+  const maker = (handle) => new Promise((resolve) => {
+    waiting.push({ handle, resolve });
+    if (!making) {
+      make();
+    }
+  });
+  maker.made = 0;
+  maker.onGroup = () => {};
   const make = async () => {
     making = true;
     while (waiting.length > 0) {
@@ -263,15 +271,12 @@ function fileMaker() {
       const files = await Promise.allSettled(group.map(({ handle }) => handle.getFile()));
       group.forEach(({ resolve }, n) => resolve(files[n].status === 'fulfilled'
         ? { file: files[n].value } : { reason: describe(files[n].reason) }));
+      maker.made += group.length;
+      maker.onGroup();
     }
     making = false;
   };
-  return (handle) => new Promise((resolve) => {
-    waiting.push({ handle, resolve });
-    if (!making) {
-      make();
-    }
-  });
+  return maker;
 }
 
 // The records' files below the folder, as promises by their paths from `key` on, in the folders
@@ -296,20 +301,34 @@ async function listFolder(folder, key, listed, makeFile) {
   }
 }
 
-async function listFolders(folders) {
-  const listed = new Map();
+function listFolders(number, folders) {
   const makeFile = fileMaker();
-  for (const [top, folder] of folders.entries()) {
-    await listFolder(folder, String(top), listed, makeFile);
-  }
-  return listed;
+  const listed = (async () => {
+    const byPath = new Map();
+    for (const [top, folder] of folders.entries()) {
+      await listFolder(folder, String(top), byPath, makeFile);
+    }
+    return byPath;
+  })();
+  return { number, listed, makeFile };
 }
 
 async function readDropped({ batch, listing: number, folders, found, loose, utf8 }) {
   try {
     if (listing?.number !== number) {
-      listing = { number, listed: listFolders(folders) };
+      listing = listFolders(number, folders);
     }
+    // The progress counts the files made as their groups are made, while the folders are still
+    // being listed too, and the records taken in the page's order, a group at a time.
+    const { makeFile } = listing;
+    let read = 0;
+    const tell = (count) => {
+      if (Math.min(count, found.length) > read) {
+        read = Math.min(count, found.length);
+        self.postMessage({ batch, type: 'reading', read });
+      }
+    };
+    makeFile.onGroup = () => tell(makeFile.made);
     const listed = await listing.listed;
     const made = found.map(({ top, parts }) => listed.get([top, ...parts.slice(1)].join('/')));
     const unlisted = [...made.keys()].filter((index) => made[index] === undefined);
@@ -334,8 +353,9 @@ async function readDropped({ batch, listing: number, folders, found, loose, utf8
           unreadable.push({ parts, reason });
         }
       });
-      self.postMessage({ batch, type: 'reading', read: at + group.length });
+      tell(at + group.length);
     }
+    makeFile.onGroup = () => {};
     const seen = new Set();
     const records = [];
     const passedOver = [];
