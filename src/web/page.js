@@ -337,7 +337,7 @@
 
   // Takes a choice: the page is busy from before its files are read, and a choice made while it is
   // busy is refused. readChosen gives { chosen, unreadable: [{ parts, reason }] }, or for a drop
-  // whose files the worker makes { listing, folders, found, loose, unreadable } (see readDropped).
+  // whose files the worker makes { folders, found, loose, unreadable } (see readDropped).
   // The last choice, whose records are converted again when the encoding is switched.
   let lastChoice = null;
   async function take(readChosen, why = '') {
@@ -351,7 +351,7 @@
     status.textContent = '';
     try {
       lastChoice = await readChosen();
-      if (lastChoice.listing !== undefined) {
+      if (lastChoice.folders !== undefined) {
         readInWorker(lastChoice);
         return;
       }
@@ -370,11 +370,11 @@
 
   // A drop whose folders the browser gives as handles as well: the page has listed them, cheaply,
   // and the worker makes the listed records' files from the handles, which costs the page's thread
-  // nothing, telling the page as it makes them how many it found and read. A record that the
-  // handles do not give (Chromium lists no name holding a backslash through them) has its file
-  // made here and handed over. Then the worker tells which records it took ({ type: 'listed' }),
+  // nothing, telling the page as it makes them how many it found and read. A record whose file
+  // the handles do not give (Chromium takes no name holding a backslash through them) has its
+  // file made here and handed over. Then the worker tells which records it took ({ type: 'listed' }),
   // before their outcomes.
-  function readInWorker({ listing, folders, found, loose, unreadable }) {
+  function readInWorker({ folders, found, loose, unreadable }) {
     const ofBatch = ++batch;
     progress.max = found.length;
     let announced = performance.now();
@@ -396,7 +396,7 @@
         }
       },
     };
-    worker.postMessage({ batch: ofBatch, type: 'drop', listing, folders, found: found.map(({ top, parts }) => ({ top, parts })), loose, utf8: utf8Box.checked });
+    worker.postMessage({ batch: ofBatch, type: 'drop', folders, found: found.map(({ top, parts }) => ({ top, parts })), loose, utf8: utf8Box.checked });
   }
   // The files of the listed records at these indices, made here 16 at a time, each { index, file }
   // or { index, reason }, handed to the worker together.
@@ -599,18 +599,12 @@
   }
   // The drop's items, taken while the event lasts: a dropped file is read as the file given with
   // the drop, which works from file:// too; a folder is listed through its entry. Where the browser
-  // gives each dropped folder's handle too, the worker lists the folders through them and makes
-  // their records' files while the page lists them ({ listing: the number of the worker's listing,
-  // folders: the handles, found: the records the page listed, each { entry, parts, top: its folder's index }, loose: the
-  // dropped files, unreadable }); elsewhere the page makes the files.
-  let listings = 0;
+  // gives each dropped folder's handle too, the worker makes the listed records' files from the
+  // handles ({ folders: the handles, found: the records the page listed, each { entry, parts, top:
+  // its folder's index }, loose: the dropped files, unreadable }); elsewhere the page makes them.
   async function readDropped(handles, items) {
     const given = handles === null ? [] : await Promise.all(handles);
     const folderHandles = items.flatMap(({ entry }, n) => (entry?.isDirectory ? [given[n] ?? null] : []));
-    const listing = folderHandles.length > 0 && folderHandles.every((handle) => handle?.kind === 'directory') ? ++listings : null;
-    if (listing !== null) {
-      worker.postMessage({ type: 'list', listing, folders: folderHandles });
-    }
     const chosen = [];
     const unreadable = [];
     const found = [];
@@ -622,8 +616,8 @@
         chosen.push({ parts: [file.name], file });
       }
     }
-    if (listing !== null) {
-      return { listing, folders: folderHandles, found, loose: chosen, unreadable };
+    if (folderHandles.length > 0 && folderHandles.every((handle) => handle?.kind === 'directory')) {
+      return { folders: folderHandles, found, loose: chosen, unreadable };
     }
     await readListed(found, chosen, unreadable);
     return { chosen, unreadable };

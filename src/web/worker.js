@@ -120,9 +120,7 @@ const zipPiece = 1024 * 1024;
 let incoming = null;
 self.onmessage = (event) => {
   const message = event.data;
-  if (message.type === 'list') {
-    listing = listFolders(message.listing, message.folders);
-  } else if (message.type === 'drop') {
+  if (message.type === 'drop') {
     readDropped(message);
   } else if (message.type === 'made' && madeOnPage?.batch === message.batch) {
     madeOnPage.resolve(message.made);
@@ -233,129 +231,66 @@ async function convertBatch(incoming, utf8) {
   }
 }
 
-// A dropped folder's records are made into files here, from the folders' handles: the page posts
-// { type: 'list', listing, folders } with the handles as soon as it has them, and they are listed
-// here and their records' files made, a group of makeGroup at a time, while the page lists the
-// same folders itself. Then it posts { batch, type: 'drop', listing, folders, found, loose, utf8 }: the
-// records the page listed ({ top: the index of its folder, parts }) and the files dropped
-// ({ parts, file }). The records' files are taken in the page's order, each group followed by
-// { batch, type: 'reading', read } for the page's progress. Those that the handles do not give are
-// asked of the page ({ type: 'unlisted', indices }), which makes them ({ type: 'made', made:
-// [{ index, file } or { index, reason }] }). Then the page is told which records the batch takes,
-// in the runner's order ({ type: 'listed', records: [{ path, inZip }], passedOver: [{ path }],
-// unreadable: [{ parts, reason }], zipName }), and they are converted as a batch the page handed
-// over. The last listing is kept, for the same records converted again in the other encoding; a
-// worker that has not it (one started after another stopped) lists the folders then.
+// A dropped folder's records are made into files here, from the folders' handles: the page lists
+// the folders (its listing costs it little), and posts { batch, type: 'drop', folders, found,
+// loose, utf8 }: the folders' handles, the records it listed ({ top: the index of its folder,
+// parts }) and the files dropped ({ parts, file }). Each record's handle is taken by its name from
+// its folder's and its file made, in the page's order, makeGroup at a time, each group followed by
+// { batch, type: 'reading', read } for the page's progress. Those whose handles cannot be taken
+// (Chromium takes no name holding a backslash) are asked of the page ({ type: 'unlisted',
+// indices }), which makes them ({ type: 'made', made: [{ index, file } or { index, reason }] }).
+// Then the page is told which records the batch takes, in the runner's order ({ type: 'listed',
+// records: [{ path, inZip }], passedOver: [{ path }], unreadable: [{ parts, reason }], zipName }),
+// and they are converted as a batch the page handed over.
 const makeGroup = 64;
-const { isRecordName, isEntered, describe, compareRecords, recordOf, zipNameOf } = ugf2sgfRecordRules;
+const { describe, compareRecords, recordOf, zipNameOf } = ugf2sgfRecordRules;
 let madeOnPage = null;
-let listing = null;
 
-// Makes the files of the handles given it, makeGroup at a time, in the order given: each as a
-// promise of { file } or { reason }. Counts the files made, and calls onGroup after each group.
-function fileMaker() {
-  const waiting = [];
-  let making = false;
-  const maker = (handle) => new Promise((resolve) => {
-    waiting.push({ handle, resolve });
-    if (!making) {
-      make();
-    }
-  });
-  maker.made = 0;
-  maker.onGroup = () => {};
-  const make = async () => {
-    making = true;
-    while (waiting.length > 0) {
-      const group = waiting.splice(0, makeGroup);
-      const files = await Promise.allSettled(group.map(({ handle }) => handle.getFile()));
-      group.forEach(({ resolve }, n) => resolve(files[n].status === 'fulfilled'
-        ? { file: files[n].value } : { reason: describe(files[n].reason) }));
-      maker.made += group.length;
-      maker.onGroup();
-    }
-    making = false;
-  };
-  return maker;
-}
-
-// The records' files below the folder, as promises by their paths from `key` on, in the folders
-// entered. A folder that cannot be listed leaves its records to the page, which lists it too.
-async function listFolder(folder, key, listed, makeFile) {
-  const folders = [];
+async function readDropped({ batch, folders, found, loose, utf8 }) {
   try {
-    for await (const [name, handle] of folder.entries()) {
-      if (handle.kind === 'directory') {
-        if (isEntered(name)) {
-          folders.push([name, handle]);
-        }
-      } else if (isRecordName(name)) {
-        listed.set(`${key}/${name}`, makeFile(handle));
+    // Each folder's handle, taken once, by its path below its dropped folder.
+    const folderHandles = new Map();
+    const folderOf = (top, names) => {
+      const key = [top, ...names].join('/');
+      if (!folderHandles.has(key)) {
+        folderHandles.set(key, names.length === 0 ? Promise.resolve(folders[top])
+          : folderOf(top, names.slice(0, -1)).then((parent) => parent.getDirectoryHandle(names.at(-1))));
       }
-    }
-  } catch {
-    // As above.
-  }
-  for (const [name, child] of folders) {
-    await listFolder(child, `${key}/${name}`, listed, makeFile);
-  }
-}
-
-function listFolders(number, folders) {
-  const makeFile = fileMaker();
-  const listed = (async () => {
-    const byPath = new Map();
-    for (const [top, folder] of folders.entries()) {
-      await listFolder(folder, String(top), byPath, makeFile);
-    }
-    return byPath;
-  })();
-  return { number, listed, makeFile };
-}
-
-async function readDropped({ batch, listing: number, folders, found, loose, utf8 }) {
-  try {
-    if (listing?.number !== number) {
-      listing = listFolders(number, folders);
-    }
-    // The progress counts the files made as their groups are made, while the folders are still
-    // being listed too, and the records taken in the page's order, a group at a time.
-    const { makeFile } = listing;
-    let read = 0;
-    const tell = (count) => {
-      if (Math.min(count, found.length) > read) {
-        read = Math.min(count, found.length);
-        self.postMessage({ batch, type: 'reading', read });
-      }
+      return folderHandles.get(key);
     };
-    makeFile.onGroup = () => tell(makeFile.made);
-    const listed = await listing.listed;
-    const made = found.map(({ top, parts }) => listed.get([top, ...parts.slice(1)].join('/')));
-    const unlisted = [...made.keys()].filter((index) => made[index] === undefined);
+    const made = new Array(found.length);
+    const unlisted = [];
+    for (let at = 0; at < found.length; at += makeGroup) {
+      const group = found.slice(at, at + makeGroup);
+      const files = await Promise.allSettled(group.map(({ top, parts }) => folderOf(top, parts.slice(1, -1))
+        .then((folder) => folder.getFileHandle(parts.at(-1))).then((handle) => handle.getFile())));
+      files.forEach(({ status, value }, n) => {
+        if (status === 'fulfilled') {
+          made[at + n] = { file: value };
+        } else {
+          unlisted.push(at + n);
+        }
+      });
+      self.postMessage({ batch, type: 'reading', read: at + group.length });
+    }
     if (unlisted.length > 0) {
       const fromPage = new Promise((resolve) => {
         madeOnPage = { batch, resolve };
       });
       self.postMessage({ batch, type: 'unlisted', indices: unlisted });
       for (const { index, file, reason } of await fromPage) {
-        made[index] = Promise.resolve({ file, reason });
+        made[index] = { file, reason };
       }
     }
     const chosen = [...loose];
     const unreadable = [];
-    for (let at = 0; at < found.length; at += makeGroup) {
-      const group = await Promise.all(made.slice(at, at + makeGroup));
-      group.forEach(({ file, reason }, n) => {
-        const { parts } = found[at + n];
-        if (file !== undefined) {
-          chosen.push({ parts, file });
-        } else {
-          unreadable.push({ parts, reason });
-        }
-      });
-      tell(at + group.length);
-    }
-    makeFile.onGroup = () => {};
+    found.forEach(({ parts }, index) => {
+      if (made[index].file !== undefined) {
+        chosen.push({ parts, file: made[index].file });
+      } else {
+        unreadable.push({ parts, reason: made[index].reason });
+      }
+    });
     const seen = new Set();
     const records = [];
     const passedOver = [];
