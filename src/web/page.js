@@ -107,51 +107,10 @@
     label.setAttribute('aria-hidden', 'true');
   }
 
-  // A record name of this many UTF-8 bytes or more is passed over, as by the runner.
-  const nameLimit = 200;
-  const encoder = new TextEncoder();
-  const isRecordName = (name) => !name.startsWith('.') && /\.[uU][gG][fF]$/.test(name);
-  // Below the chosen folder, hidden folders and output folders are not entered.
-  const isEntered = (folder) => !folder.startsWith('.') && folder !== 'SGF';
-  // A name that keeps a zip entry inside the folder it is unpacked into, for an unpacker that
-  // takes a backslash as a separator too: no piece empty, "." or "..", none a drive.
-  const staysInside = (name) => name.split('\\').every((piece) => piece !== '' && piece !== '.' && piece !== '..' &&
-    !/^[A-Za-z]:/.test(piece));
-  const describe = (failure) => (failure instanceof Error || failure instanceof DOMException
-    ? `${failure.name}: ${failure.message}` : String(failure));
+  const { nameLimit, isRecordName, isEntered, describe, compareRecords, recordOf, zipNameOf } = ugf2sgfRecordRules;
 
-  // The byte order of two names' UTF-8, without encoding them: UTF-16 code units compare as the
-  // code points do, and so as their UTF-8 bytes, except a surrogate against U+E000 to U+FFFF.
-  const orderOfUnit = (unit) => (unit >= 0xd800 && unit < 0xe000 ? unit + 0x2000 : unit >= 0xe000 ? unit - 0x800 : unit);
-  const compareNames = (x, y) => {
-    for (let n = 0; n < Math.min(x.length, y.length); ++n) {
-      if (x.charCodeAt(n) !== y.charCodeAt(n)) {
-        return orderOfUnit(x.charCodeAt(n)) - orderOfUnit(y.charCodeAt(n));
-      }
-    }
-    return x.length - y.length;
-  };
-  // The runner's order: a folder's records in the byte order of their names, then its folders in
-  // the same order, each taken whole.
-  const compareRecords = ({ parts: x }, { parts: y }) => {
-    for (let n = 0; ; ++n) {
-      const xIsName = n === x.length - 1;
-      const yIsName = n === y.length - 1;
-      if (xIsName !== yIsName) {
-        return xIsName ? -1 : 1;
-      }
-      const order = compareNames(x[n], y[n]);
-      if (order !== 0 || xIsName) {
-        return order;
-      }
-    }
-  };
-
-  // The records among the chosen files ({ parts, file }: the names from the folder chosen down to
-  // the file's own, each whole, a backslash in one a character of it), in the runner's order, and
-  // the ones passed over for their name's length. A record whose output's zip entry would not stay
-  // inside the zip's folder is converted but left out of the zip. Thousands of records are taken
-  // taskTime ms' worth in each task.
+  // The records among the chosen files, in the runner's order, and the ones passed over for their
+  // name's length. Thousands of records are taken taskTime ms' worth in each task.
   async function recordsAmong(chosen) {
     const seen = new Set();
     const records = [];
@@ -159,16 +118,10 @@
     for (let at = 0; at < chosen.length; await nextTask()) {
       const started = performance.now();
       for (; at < chosen.length && performance.now() - started < taskTime; ++at) {
-        const { parts, file } = chosen[at];
-        const name = parts.at(-1);
-        const folders = parts.slice(0, -1);
-        const path = parts.join('/');
-        if (seen.has(path) || !isRecordName(name) || !folders.slice(1).every(isEntered)) {
-          continue;
+        const record = recordOf(chosen[at], seen);
+        if (record !== null) {
+          (record.passedOver ? passedOver : records).push(record);
         }
-        seen.add(path);
-        const inZip = [...folders, name.slice(0, -3) + 'sgf'].every(staysInside);
-        (encoder.encode(name).length >= nameLimit ? passedOver : records).push({ parts, path, folder: folders.join('/'), name, file, inZip });
       }
     }
     records.sort(compareRecords);
@@ -177,7 +130,6 @@
   }
 
   let zipUrl = null;
-  // The zip is named after the one folder chosen, or as ugf2sgf-sgf.zip for loose records.
   let zipName = 'ugf2sgf-sgf.zip';
   const outputUrls = [];
   // Each output link's SGF file (its bytes, or a Blob for a large one), made a URL only when the
@@ -384,7 +336,8 @@
   }
 
   // Takes a choice: the page is busy from before its files are read, and a choice made while it is
-  // busy is refused. readChosen gives { chosen, unreadable: [{ parts, reason }] }.
+  // busy is refused. readChosen gives { chosen, unreadable: [{ parts, reason }] }, or for a drop
+  // whose files the worker makes { folders, found, loose, unreadable } (see readDropped).
   // The last choice, whose records are converted again when the encoding is switched.
   let lastChoice = null;
   async function take(readChosen, why = '') {
@@ -398,17 +351,72 @@
     status.textContent = '';
     try {
       lastChoice = await readChosen();
-      await convert(lastChoice.chosen, lastChoice.unreadable);
+      if (lastChoice.folders !== undefined) {
+        readInWorker(lastChoice);
+        return;
+      }
+      const { chosen, unreadable } = lastChoice;
+      const { records, passedOver } = await recordsAmong(chosen);
+      const ofBatch = convert({ records, passedOver, unreadable, zipName: zipNameOf(chosen) });
+      if (ofBatch !== null) {
+        worker.postMessage({ batch: ofBatch, type: 'start', utf8: utf8Box.checked });
+        handOver(ofBatch, records);
+      }
     } catch (failure) {
       notice.textContent = text.unreadable(describe(failure));
       setBusy(false);
     }
   }
 
-  async function convert(chosen, unreadable) {
-    const { records, passedOver } = await recordsAmong(chosen);
-    const tops = new Set(chosen.map(({ parts }) => (parts.length > 1 ? parts[0] : '')));
-    zipName = tops.size === 1 && !tops.has('') ? `${[...tops][0]}-sgf.zip` : 'ugf2sgf-sgf.zip';
+  // A drop whose folders the browser gives as handles as well: the page has listed them, cheaply,
+  // and the worker makes the listed records' files from the handles, which costs the page's thread
+  // nothing, telling the page as it makes them how many it found and read. A record whose file
+  // the handles do not give (Chromium takes no name holding a backslash through them) has its
+  // file made here and handed over. Then the worker tells which records it took ({ type: 'listed' }),
+  // before their outcomes.
+  function readInWorker({ folders, found, loose, unreadable }) {
+    const ofBatch = ++batch;
+    progress.max = found.length;
+    let announced = performance.now();
+    current = {
+      batch: ofBatch,
+      take(message) {
+        if (message.type === 'reading') {
+          progress.value = message.read;
+          if (performance.now() - announced >= 1000) {
+            announced = performance.now();
+            status.textContent = text.reading(message.read, found.length);
+          }
+        } else if (message.type === 'unlisted') {
+          makeOnPage(ofBatch, found, message.indices);
+        } else if (message.type === 'listed') {
+          convert({ ...message, unreadable: [...unreadable, ...message.unreadable] }, ofBatch);
+        } else if (message.type === 'stopped') {
+          stopped(message.reason);
+        }
+      },
+    };
+    worker.postMessage({ batch: ofBatch, type: 'drop', folders, found: found.map(({ top, parts }) => ({ top, parts })), loose, utf8: utf8Box.checked });
+  }
+  // The files of the listed records at these indices, made here 16 at a time, each { index, file }
+  // or { index, reason }, handed to the worker together.
+  async function makeOnPage(ofBatch, found, indices) {
+    const made = [];
+    for (let at = 0; at < indices.length; at += 16) {
+      made.push(...await Promise.all(indices.slice(at, at + 16).map((index) => new Promise((resolve) => found[index].entry.file(
+        (file) => resolve({ index, file }), (failure) => resolve({ index, reason: describe(failure) }))))));
+    }
+    if (current?.batch === ofBatch) {
+      worker.postMessage({ batch: ofBatch, type: 'made', made });
+    }
+  }
+
+  // Shows the batch's records that are not converted and takes the outcomes of those that are, as
+  // the worker posts them: { records, passedOver } ({ path, inZip } each, in the runner's order),
+  // unreadable ({ parts, reason }) and the zip's name. Gives the batch's number, or null when
+  // there is nothing to convert.
+  function convert({ records, passedOver, unreadable, zipName: named }, ofBatch = ++batch) {
+    zipName = named;
     for (const { parts, reason } of unreadable) {
       results.append(row(parts.join('/'), 'unreadable', text.unreadable(reason)));
     }
@@ -418,8 +426,9 @@
     if (records.length === 0) {
       status.textContent = passedOver.length + unreadable.length === 0 ? text.noRecords
         : text.summary(0, unreadable.length, passedOver.length);
+      current = null;
       setBusy(false);
-      return;
+      return null;
     }
     progress.max = records.length;
     progress.value = 0;
@@ -429,7 +438,7 @@
     let zipped = 0;
     let announced = performance.now();
     current = {
-      batch: ++batch,
+      batch: ofBatch,
       take(message) {
         if (message.type === 'outcomes') {
           for (const outcome of message.outcomes) {
@@ -475,8 +484,7 @@
         }
       },
     };
-    worker.postMessage({ batch, type: 'start', utf8: utf8Box.checked });
-    handOver(batch, records);
+    return ofBatch;
   }
 
   // The records go to the worker a group at a time, each group in a task of its own that holds
@@ -542,15 +550,15 @@
   // read with the progress counting them; a file or folder that cannot be read is listed with the
   // browser's reason.
   const readEntries = (reader) => new Promise((resolve, reject) => reader.readEntries(resolve, reject));
-  async function listFolder(entry, parts, found, unreadable) {
+  async function listFolder(entry, parts, found, unreadable, top) {
     const reader = entry.createReader();
     try {
       for (let read = await readEntries(reader); read.length > 0; read = await readEntries(reader)) {
         for (const child of read.filter((child) => !child.isDirectory && isRecordName(child.name))) {
-          found.push({ entry: child, parts: [...parts, child.name] });
+          found.push({ entry: child, parts: [...parts, child.name], top });
         }
         for (const child of read.filter((child) => child.isDirectory && isEntered(child.name))) {
-          await listFolder(child, [...parts, child.name], found, unreadable);
+          await listFolder(child, [...parts, child.name], found, unreadable, top);
         }
       }
     } catch (failure) {
@@ -590,17 +598,26 @@
     }
   }
   // The drop's items, taken while the event lasts: a dropped file is read as the file given with
-  // the drop, which works from file:// too; a folder through its entry.
-  async function readDropped(items) {
+  // the drop, which works from file:// too; a folder is listed through its entry. Where the browser
+  // gives each dropped folder's handle too, the worker makes the listed records' files from the
+  // handles ({ folders: the handles, found: the records the page listed, each { entry, parts, top:
+  // its folder's index }, loose: the dropped files, unreadable }); elsewhere the page makes them.
+  async function readDropped(handles, items) {
+    const given = handles === null ? [] : await Promise.all(handles);
+    const folderHandles = items.flatMap(({ entry }, n) => (entry?.isDirectory ? [given[n] ?? null] : []));
     const chosen = [];
     const unreadable = [];
     const found = [];
+    let top = 0;
     for (const { entry, file } of items) {
       if (entry?.isDirectory) {
-        await listFolder(entry, [entry.name], found, unreadable);
+        await listFolder(entry, [entry.name], found, unreadable, top++);
       } else if (file !== null) {
         chosen.push({ parts: [file.name], file });
       }
+    }
+    if (folderHandles.length > 0 && folderHandles.every((handle) => handle?.kind === 'directory')) {
+      return { folders: folderHandles, found, loose: chosen, unreadable };
     }
     await readListed(found, chosen, unreadable);
     return { chosen, unreadable };
@@ -619,8 +636,11 @@
   document.addEventListener('drop', (event) => {
     event.preventDefault();
     dropArea.classList.remove('dragging');
-    const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file')
-      .map((item) => ({ entry: item.webkitGetAsEntry?.() ?? null, file: item.getAsFile() }));
-    take(() => readDropped(items));
+    const items = [...event.dataTransfer.items].filter((item) => item.kind === 'file');
+    // The handles, where the browser gives them; from file:// it reads no dropped folder either way.
+    const handles = location.protocol !== 'file:' && typeof DataTransferItem.prototype.getAsFileSystemHandle === 'function'
+      ? items.map((item) => item.getAsFileSystemHandle().catch(() => null)) : null;
+    const dropped = items.map((item) => ({ entry: item.webkitGetAsEntry?.() ?? null, file: item.getAsFile() }));
+    take(() => readDropped(handles, dropped));
   });
 })();

@@ -3,7 +3,7 @@
 // and each request goes to the network first and to the kept copy when there is no network, so
 // that a page opened once converts offline and is still fresh when online.
 const cacheName = 'ugf2sgf-site';
-const siteFiles = ['index.html', 'style.css', 'board.js', 'page.js', 'worker-source.js', 'manifest.webmanifest', 'icon.svg'];
+const siteFiles = ['index.html', 'style.css', 'board.js', 'record_rules.js', 'page.js', 'worker-source.js', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(siteFiles)).then(() => self.skipWaiting()));

@@ -1,7 +1,7 @@
 'use strict';
 // The page's worker: reads the records, converts them with the core, and writes the zip, so that
 // the page stays responsive however many records are picked. It runs after the core
-// (createUgf2sgfCore), the zip writer (fflate) and core_calls.js.
+// (createUgf2sgfCore), the zip writer (fflate), core_calls.js and record_rules.js.
 
 const coreCalls = createUgf2sgfCore().then(ugf2sgfCoreCalls);
 
@@ -120,7 +120,11 @@ const zipPiece = 1024 * 1024;
 let incoming = null;
 self.onmessage = (event) => {
   const message = event.data;
-  if (message.type === 'start') {
+  if (message.type === 'drop') {
+    readDropped(message);
+  } else if (message.type === 'made' && madeOnPage?.batch === message.batch) {
+    madeOnPage.resolve(message.made);
+  } else if (message.type === 'start') {
     incoming = { batch: message.batch, records: [], complete: false, wake: () => {} };
     convertBatch(incoming, message.utf8);
   } else if (message.type === 'records' && incoming?.batch === message.batch) {
@@ -222,6 +226,94 @@ async function convertBatch(incoming, utf8) {
       throw zipFailure;
     }
     self.postMessage({ batch, type: 'zip', zip: new Blob(zipParts, { type: 'application/zip' }) });
+  } catch (failure) {
+    self.postMessage({ batch, type: 'stopped', reason: String(failure) });
+  }
+}
+
+// A dropped folder's records are made into files here, from the folders' handles: the page lists
+// the folders (its listing costs it little), and posts { batch, type: 'drop', folders, found,
+// loose, utf8 }: the folders' handles, the records it listed ({ top: the index of its folder,
+// parts }) and the files dropped ({ parts, file }). Each record's handle is taken by its name from
+// its folder's and its file made, in the page's order, makeGroup at a time, each group followed by
+// { batch, type: 'reading', read } for the page's progress. Those whose handles cannot be taken
+// (Chromium takes no name holding a backslash) are asked of the page ({ type: 'unlisted',
+// indices }), which makes them ({ type: 'made', made: [{ index, file } or { index, reason }] }).
+// Then the page is told which records the batch takes, in the runner's order ({ type: 'listed',
+// records: [{ path, inZip }], passedOver: [{ path }], unreadable: [{ parts, reason }], zipName }),
+// and they are converted as a batch the page handed over.
+const makeGroup = 64;
+const { describe, compareRecords, recordOf, zipNameOf } = ugf2sgfRecordRules;
+let madeOnPage = null;
+
+async function readDropped({ batch, folders, found, loose, utf8 }) {
+  try {
+    // Each folder's handle, taken once, by its path below its dropped folder.
+    const folderHandles = new Map();
+    const folderOf = (top, names) => {
+      const key = [top, ...names].join('/');
+      if (!folderHandles.has(key)) {
+        folderHandles.set(key, names.length === 0 ? Promise.resolve(folders[top])
+          : folderOf(top, names.slice(0, -1)).then((parent) => parent.getDirectoryHandle(names.at(-1))));
+      }
+      return folderHandles.get(key);
+    };
+    const made = new Array(found.length);
+    const unlisted = [];
+    for (let at = 0; at < found.length; at += makeGroup) {
+      const group = found.slice(at, at + makeGroup);
+      const files = await Promise.allSettled(group.map(({ top, parts }) => folderOf(top, parts.slice(1, -1))
+        .then((folder) => folder.getFileHandle(parts.at(-1))).then((handle) => handle.getFile())));
+      files.forEach(({ status, value }, n) => {
+        if (status === 'fulfilled') {
+          made[at + n] = { file: value };
+        } else {
+          unlisted.push(at + n);
+        }
+      });
+      self.postMessage({ batch, type: 'reading', read: at + group.length });
+    }
+    if (unlisted.length > 0) {
+      const fromPage = new Promise((resolve) => {
+        madeOnPage = { batch, resolve };
+      });
+      self.postMessage({ batch, type: 'unlisted', indices: unlisted });
+      for (const { index, file, reason } of await fromPage) {
+        made[index] = { file, reason };
+      }
+    }
+    const chosen = [...loose];
+    const unreadable = [];
+    found.forEach(({ parts }, index) => {
+      if (made[index].file !== undefined) {
+        chosen.push({ parts, file: made[index].file });
+      } else {
+        unreadable.push({ parts, reason: made[index].reason });
+      }
+    });
+    const seen = new Set();
+    const records = [];
+    const passedOver = [];
+    for (const one of chosen) {
+      const record = recordOf(one, seen);
+      if (record !== null) {
+        (record.passedOver ? passedOver : records).push(record);
+      }
+    }
+    records.sort(compareRecords);
+    passedOver.sort(compareRecords);
+    self.postMessage({
+      batch,
+      type: 'listed',
+      records: records.map(({ path, inZip }) => ({ path, inZip })),
+      passedOver: passedOver.map(({ path }) => ({ path })),
+      unreadable,
+      zipName: zipNameOf(chosen),
+    });
+    if (records.length > 0) {
+      incoming = { batch, records, complete: true, wake: () => {} };
+      await convertBatch(incoming, utf8);
+    }
   } catch (failure) {
     self.postMessage({ batch, type: 'stopped', reason: String(failure) });
   }

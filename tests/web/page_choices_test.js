@@ -57,6 +57,29 @@ const changes = [
   { name: 'c5.ugf', change: null },
 ];
 
+// The ways the page reads a drop over HTTP: Chromium's handles, listed and read in the worker, and
+// the entries read on the page where the browser gives no handles or a handle fails. The way taken
+// is seen by the kinds of messages the page posts its worker: a drop's handles, or records.
+const dropWays = [
+  { way: 'handles read in the worker', posts: 'drop', postsNot: 'records', before: '' },
+  { way: 'entries read on the page, no handles', posts: 'records', postsNot: 'drop',
+    before: 'delete DataTransferItem.prototype.getAsFileSystemHandle;' },
+  { way: 'entries read on the page, handles refused', posts: 'records', postsNot: 'drop',
+    before: 'DataTransferItem.prototype.getAsFileSystemHandle = () => Promise.reject(new DOMException("refused", "NotAllowedError"));' },
+];
+const watchPosts = `(${() => {
+  window.postedTypes = new Set();
+  const post = Worker.prototype.postMessage;
+  Worker.prototype.postMessage = function watched(message, ...rest) {
+    window.postedTypes.add(message?.type);
+    return post.call(this, message, ...rest);
+  };
+}})();`;
+async function assertWayTaken({ page }, { way, posts, postsNot }) {
+  const posted = await page.evaluate(() => [...window.postedTypes]);
+  assert.ok(posted.includes(posts) && !posted.includes(postsNot), `${way}: the page posted ${JSON.stringify(posted)}`);
+}
+
 // Every part of the entry's path, and every piece of it between backslashes, is a plain name.
 function assertStaysInside(entry, label) {
   for (const part of entry.split('/')) {
@@ -124,72 +147,83 @@ async function main() {
 
     // Dropped folders come with their names whole: the zip holds what stays inside, as the runner
     // names it on Linux, and every record is converted.
-    await check('dropped folders: every zip entry stays inside, names whole', async () => {
-      const context = await openPage(browser, httpUrl, fs.mkdtempSync(path.join(work, 'dropped-')));
-      await drop(context, [...hostileFolders, 'inj'].map((folder) => path.join(tree.records, folder)));
-      await batchDone(context.page);
-      const rows = await rowsOf(context.page);
-      assert.deepEqual(rows.map((row) => [row.path, row.outcome, row.inZip]).sort(),
-        [...hostileFolders.map((folder) => [`${folder}/r.ugf`, 'converted', false]), [`inj/${scriptName}`, 'converted', true]].sort());
-      const zip = await downloadZip(context);
-      for (const entry of Object.keys(zip)) {
-        assertStaysInside(entry, 'dropped');
-        assert.ok(Buffer.from(zip[entry]).equals(fromRunner(`records/${entry}`)), `${entry} is not the runner's`);
-      }
-      assert.deepEqual(Object.keys(zip), [`inj/SGF/${scriptName.slice(0, -3)}sgf`]);
-      assert.deepEqual(context.errors, []);
-      await context.page.close();
-    });
+    for (const way of dropWays) {
+      await check(`dropped folders, ${way.way}: every zip entry stays inside, names whole`, async () => {
+        const context = await openPage(browser, httpUrl, fs.mkdtempSync(path.join(work, 'dropped-')), watchPosts + way.before);
+        await drop(context, [...hostileFolders, 'inj'].map((folder) => path.join(tree.records, folder)));
+        await batchDone(context.page);
+        const rows = await rowsOf(context.page);
+        assert.deepEqual(rows.map((row) => [row.path, row.outcome, row.inZip]).sort(),
+          [...hostileFolders.map((folder) => [`${folder}/r.ugf`, 'converted', false]), [`inj/${scriptName}`, 'converted', true]].sort());
+        const zip = await downloadZip(context);
+        for (const entry of Object.keys(zip)) {
+          assertStaysInside(entry, 'dropped');
+          assert.ok(Buffer.from(zip[entry]).equals(fromRunner(`records/${entry}`)), `${entry} is not the runner's`);
+        }
+        assert.deepEqual(Object.keys(zip), [`inj/SGF/${scriptName.slice(0, -3)}sgf`]);
+        await assertWayTaken(context, way);
+        assert.deepEqual(context.errors, []);
+        await context.page.close();
+      });
+    }
 
     // A pick and a second drop made while a dropped folder is read and converted are refused, and
     // every row and the zip are the dropped folder's alone. The progress counts the dropped
     // records read before it counts the converted ones.
-    await check('one batch at a time', async () => {
-      // The worker's answers reach the page only once the other choices were made, so that they
-      // meet the first batch unfinished however fast the page is.
-      const context = await openPage(browser, httpUrl, fs.mkdtempSync(path.join(work, 'one-batch-')), () => {
-        window.progressMoves = [];
-        document.addEventListener('DOMContentLoaded', () => {
-          const progress = document.getElementById('progress');
-          new MutationObserver(() => window.progressMoves.push([progress.value, progress.max]))
-            .observe(progress, { attributes: true, attributeFilter: ['value'] });
-        });
-        const released = new Promise((resolve) => {
-          window.releaseAnswers = resolve;
-        });
-        window.Worker = class extends window.Worker {
-          set onmessage(handler) {
-            super.onmessage = (event) => released.then(() => handler(event));
-          }
-        };
+    for (const way of dropWays.slice(0, 2)) {
+      await check(`one batch at a time, ${way.way}`, async () => {
+        // The worker's answers reach the page only once the other choices were made, so that they
+        // meet the first batch unfinished however fast the page is; then each in a task of its
+        // own, in order, as the browser gives them.
+        const context = await openPage(browser, httpUrl, fs.mkdtempSync(path.join(work, 'one-batch-')), watchPosts + way.before + `(${() => {
+          window.progressMoves = [];
+          document.addEventListener('DOMContentLoaded', () => {
+            const progress = document.getElementById('progress');
+            new MutationObserver(() => window.progressMoves.push([progress.value, progress.max]))
+              .observe(progress, { attributes: true, attributeFilter: ['value'] });
+          });
+          const released = new Promise((resolve) => {
+            window.releaseAnswers = resolve;
+          });
+          let answered = released;
+          const nextTask = () => new Promise((resolve) => setTimeout(resolve));
+          window.Worker = class extends window.Worker {
+            set onmessage(handler) {
+              super.onmessage = (event) => {
+                answered = answered.then(nextTask).then(() => handler(event));
+              };
+            }
+          };
+        }})();`);
+        await drop(context, [path.join(tree.records, 'many')]);
+        await (await context.page.$('#records')).uploadFile(path.join(tree.records, 'loose', 'a.ugf'));
+        await drop(context, [path.join(tree.records, 'loose')]);
+        await context.page.evaluate(() => window.releaseAnswers());
+        await batchDone(context.page);
+        const rows = await rowsOf(context.page);
+        const expected = [...Array(manyRecords).keys()].map((n) => `many/game-${String(n).padStart(3, '0')}.ugf`);
+        assert.deepEqual(rows.map((row) => row.path), expected, 'the rows are not the dropped folder\'s, each once');
+        assert.ok(rows.every((row) => row.outcome === 'converted'));
+        assert.match(await context.page.$eval('#notice', (notice) => notice.textContent), /One batch at a time/);
+        const moves = await context.page.evaluate(() => window.progressMoves);
+        const converting = moves.findIndex(([value], n) => value === 0 && moves.slice(0, n).some(([read]) => read > 0));
+        assert.ok(converting > 0, `the progress did not start again for the conversion: ${JSON.stringify(moves)}`);
+        const reading = moves.slice(0, converting).filter(([value]) => value > 0);
+        assert.ok(reading.length > 1, `the progress did not move while the folder was read: ${JSON.stringify(moves)}`);
+        assert.ok(reading.every(([value, max], n) => max === manyRecords && (n === 0 || value > reading[n - 1][0])),
+          `the progress did not count up the records read: ${JSON.stringify(reading)}`);
+        assert.deepEqual(reading.at(-1), [manyRecords, manyRecords]);
+        assert.deepEqual(moves.at(-1), [manyRecords, manyRecords]);
+        const zip = await downloadZip(context, 'many-sgf.zip');
+        assert.deepEqual(Object.keys(zip).sort(), expected.map((file) => file.replace('/', '/SGF/').replace(/ugf$/, 'sgf')));
+        for (const [entry, bytes] of Object.entries(zip)) {
+          assert.ok(Buffer.from(bytes).equals(fromRunner(`records/${entry}`)), `${entry} is not the runner's`);
+        }
+        await assertWayTaken(context, way);
+        assert.deepEqual(context.errors, []);
+        await context.page.close();
       });
-      await drop(context, [path.join(tree.records, 'many')]);
-      await (await context.page.$('#records')).uploadFile(path.join(tree.records, 'loose', 'a.ugf'));
-      await drop(context, [path.join(tree.records, 'loose')]);
-      await context.page.evaluate(() => window.releaseAnswers());
-      await batchDone(context.page);
-      const rows = await rowsOf(context.page);
-      const expected = [...Array(manyRecords).keys()].map((n) => `many/game-${String(n).padStart(3, '0')}.ugf`);
-      assert.deepEqual(rows.map((row) => row.path), expected, 'the rows are not the dropped folder\'s, each once');
-      assert.ok(rows.every((row) => row.outcome === 'converted'));
-      assert.match(await context.page.$eval('#notice', (notice) => notice.textContent), /One batch at a time/);
-      const moves = await context.page.evaluate(() => window.progressMoves);
-      const converting = moves.findIndex(([value], n) => value === 0 && moves.slice(0, n).some(([read]) => read > 0));
-      assert.ok(converting > 0, `the progress did not start again for the conversion: ${JSON.stringify(moves)}`);
-      const reading = moves.slice(0, converting).filter(([value]) => value > 0);
-      assert.ok(reading.length > 1, `the progress did not move while the folder was read: ${JSON.stringify(moves)}`);
-      assert.ok(reading.every(([value, max], n) => max === manyRecords && (n === 0 || value > reading[n - 1][0])),
-        `the progress did not count up the records read: ${JSON.stringify(reading)}`);
-      assert.deepEqual(reading.at(-1), [manyRecords, manyRecords]);
-      assert.deepEqual(moves.at(-1), [manyRecords, manyRecords]);
-      const zip = await downloadZip(context, 'many-sgf.zip');
-      assert.deepEqual(Object.keys(zip).sort(), expected.map((file) => file.replace('/', '/SGF/').replace(/ugf$/, 'sgf')));
-      for (const [entry, bytes] of Object.entries(zip)) {
-        assert.ok(Buffer.from(bytes).equals(fromRunner(`records/${entry}`)), `${entry} is not the runner's`);
-      }
-      assert.deepEqual(context.errors, []);
-      await context.page.close();
-    });
+    }
 
     // From file:// Chromium refuses to read dropped entries: dropped files are still converted, a
     // dropped folder is listed with its name and the browser's reason, and the page stays usable.
