@@ -369,28 +369,22 @@
   }
 
   // A drop whose folders the browser gives as handles as well: the page has listed them, cheaply,
-  // and the worker makes the listed records' files from the handles, which costs the page's thread
-  // nothing, telling the page as it makes them how many it found and read. A record whose file
-  // the handles do not give (Chromium takes no name holding a backslash through them) has its
-  // file made here and handed over. Then the worker tells which records it took ({ type: 'listed' }),
-  // before their outcomes.
+  // and the worker tells at once which records it takes ({ type: 'listed' }), then makes their
+  // files from the handles, which costs the page's thread nothing, converting each group as it is
+  // made. A record whose file the handles do not give (Chromium takes no name holding a
+  // backslash through them) has its file made here and handed over.
   function readInWorker({ folders, found, loose, unreadable }) {
     const ofBatch = ++batch;
-    progress.max = found.length;
-    let announced = performance.now();
+    const makeUnlisted = (message) => {
+      if (message.type === 'unlisted') {
+        makeOnPage(ofBatch, found, message.indices);
+      }
+    };
     current = {
       batch: ofBatch,
       take(message) {
-        if (message.type === 'reading') {
-          progress.value = message.read;
-          if (performance.now() - announced >= 1000) {
-            announced = performance.now();
-            status.textContent = text.reading(message.read, found.length);
-          }
-        } else if (message.type === 'unlisted') {
-          makeOnPage(ofBatch, found, message.indices);
-        } else if (message.type === 'listed') {
-          convert({ ...message, unreadable: [...unreadable, ...message.unreadable] }, ofBatch);
+        if (message.type === 'listed') {
+          convert({ ...message, unreadable }, ofBatch, makeUnlisted);
         } else if (message.type === 'stopped') {
           stopped(message.reason);
         }
@@ -413,9 +407,9 @@
 
   // Shows the batch's records that are not converted and takes the outcomes of those that are, as
   // the worker posts them: { records, passedOver } ({ path, inZip } each, in the runner's order),
-  // unreadable ({ parts, reason }) and the zip's name. Gives the batch's number, or null when
-  // there is nothing to convert.
-  function convert({ records, passedOver, unreadable, zipName: named }, ofBatch = ++batch) {
+  // unreadable ({ parts, reason }) and the zip's name; the worker's other messages go to takeOther.
+  // Gives the batch's number, or null when there is nothing to convert.
+  function convert({ records, passedOver, unreadable, zipName: named }, ofBatch = ++batch, takeOther = () => {}) {
     zipName = named;
     for (const { parts, reason } of unreadable) {
       results.append(row(parts.join('/'), 'unreadable', text.unreadable(reason)));
@@ -452,6 +446,10 @@
               } else {
                 folded.push({ record, outcome });
               }
+            } else if (outcome.unreadable !== undefined) {
+              // A dropped record whose file the worker could not make.
+              ++failed;
+              results.append(row(record.path, 'unreadable', text.unreadable(outcome.unreadable)));
             } else {
               ++failed;
               const item = row(record.path, 'failed', outcome.message);
@@ -481,6 +479,8 @@
           setBusy(false);
         } else if (message.type === 'stopped') {
           stopped(message.reason);
+        } else {
+          takeOther(message);
         }
       },
     };

@@ -41,7 +41,11 @@ function nextGroup(records, from) {
   let bytes = 0;
   let end = from;
   for (; end < records.length && group.length < groupFiles; ++end) {
-    const { size } = records[end].file;
+    const size = records[end].file?.size;
+    // A record whose file could not be made is read by none.
+    if (size === undefined) {
+      continue;
+    }
     if (group.length > 0 && bytes + size > smallFile) {
       break;
     }
@@ -77,6 +81,9 @@ async function readInto(room, file, bytes) {
 // already. A converted record's output is handed to save, a view of the core's memory valid only
 // during the call.
 async function convertOne(calls, record, utf8, saved, save, readAheadBytes) {
+  if (record.file === undefined) {
+    return { unreadable: record.reason };
+  }
   if (record.file.size > calls.recordTextCapacity) {
     return { message: calls.failure('tooLarge'), tooLarge: calls.recordTextCapacity };
   }
@@ -234,16 +241,16 @@ async function convertBatch(incoming, utf8) {
 // A dropped folder's records are made into files here, from the folders' handles: the page lists
 // the folders (its listing costs it little), and posts { batch, type: 'drop', folders, found,
 // loose, utf8 }: the folders' handles, the records it listed ({ top: the index of its folder,
-// parts }) and the files dropped ({ parts, file }). Each record's handle is taken by its name from
-// its folder's and its file made, in the page's order, makeGroup at a time, each group followed by
-// { batch, type: 'reading', read } for the page's progress. Those whose handles cannot be taken
+// parts }) and the files dropped ({ parts, file }). Which records the batch takes, and their
+// order, follow from their names alone, so the page is told them first ({ type: 'listed', records:
+// [{ path, inZip }], passedOver: [{ path }], zipName }); then each record's handle is taken by its
+// name from its folder's and its file made, in the runner's order, makeGroup at a time, each group
+// handed to the batch's conversion as soon as it is made. Those whose handles cannot be taken
 // (Chromium takes no name holding a backslash) are asked of the page ({ type: 'unlisted',
-// indices }), which makes them ({ type: 'made', made: [{ index, file } or { index, reason }] }).
-// Then the page is told which records the batch takes, in the runner's order ({ type: 'listed',
-// records: [{ path, inZip }], passedOver: [{ path }], unreadable: [{ parts, reason }], zipName }),
-// and they are converted as a batch the page handed over.
+// indices }), which makes them ({ type: 'made', made: [{ index, file } or { index, reason }] }); a
+// record whose file cannot be made either way is reported with the page's reason as its outcome.
 const makeGroup = 64;
-const { describe, compareRecords, recordOf, zipNameOf } = ugf2sgfRecordRules;
+const { compareRecords, recordOf, zipNameOf } = ugf2sgfRecordRules;
 let madeOnPage = null;
 
 async function readDropped({ batch, folders, found, loose, utf8 }) {
@@ -258,45 +265,16 @@ async function readDropped({ batch, folders, found, loose, utf8 }) {
       }
       return folderHandles.get(key);
     };
-    const made = new Array(found.length);
-    const unlisted = [];
-    for (let at = 0; at < found.length; at += makeGroup) {
-      const group = found.slice(at, at + makeGroup);
-      const files = await Promise.allSettled(group.map(({ top, parts }) => folderOf(top, parts.slice(1, -1))
-        .then((folder) => folder.getFileHandle(parts.at(-1))).then((handle) => handle.getFile())));
-      files.forEach(({ status, value }, n) => {
-        if (status === 'fulfilled') {
-          made[at + n] = { file: value };
-        } else {
-          unlisted.push(at + n);
-        }
-      });
-      self.postMessage({ batch, type: 'reading', read: at + group.length });
-    }
-    if (unlisted.length > 0) {
-      const fromPage = new Promise((resolve) => {
-        madeOnPage = { batch, resolve };
-      });
-      self.postMessage({ batch, type: 'unlisted', indices: unlisted });
-      for (const { index, file, reason } of await fromPage) {
-        made[index] = { file, reason };
-      }
-    }
-    const chosen = [...loose];
-    const unreadable = [];
-    found.forEach(({ parts }, index) => {
-      if (made[index].file !== undefined) {
-        chosen.push({ parts, file: made[index].file });
-      } else {
-        unreadable.push({ parts, reason: made[index].reason });
-      }
-    });
+    const fileOf = ({ top, parts }) => folderOf(top, parts.slice(1, -1))
+      .then((folder) => folder.getFileHandle(parts.at(-1))).then((handle) => handle.getFile());
+    const chosen = [...loose, ...found.map(({ parts }, listed) => ({ parts, listed }))];
     const seen = new Set();
     const records = [];
     const passedOver = [];
     for (const one of chosen) {
       const record = recordOf(one, seen);
       if (record !== null) {
+        record.listed = one.listed;
         (record.passedOver ? passedOver : records).push(record);
       }
     }
@@ -307,13 +285,39 @@ async function readDropped({ batch, folders, found, loose, utf8 }) {
       type: 'listed',
       records: records.map(({ path, inZip }) => ({ path, inZip })),
       passedOver: passedOver.map(({ path }) => ({ path })),
-      unreadable,
       zipName: zipNameOf(chosen),
     });
-    if (records.length > 0) {
-      incoming = { batch, records, complete: true, wake: () => {} };
-      await convertBatch(incoming, utf8);
+    if (records.length === 0) {
+      return;
     }
+    incoming = { batch, records: [], complete: false, wake: () => {} };
+    const converted = convertBatch(incoming, utf8);
+    for (let at = 0; at < records.length; at += makeGroup) {
+      const group = records.slice(at, at + makeGroup);
+      // A dropped file came made; a listed record's file is made here.
+      const files = await Promise.allSettled(group.map(({ file, listed }) => file ?? fileOf(found[listed])));
+      const unlisted = [];
+      files.forEach(({ status, value }, n) => {
+        if (status === 'fulfilled') {
+          group[n].file = value;
+        } else {
+          unlisted.push(group[n].listed);
+        }
+      });
+      if (unlisted.length > 0) {
+        const fromPage = new Promise((resolve) => {
+          madeOnPage = { batch, resolve };
+        });
+        self.postMessage({ batch, type: 'unlisted', indices: unlisted });
+        for (const { index, file, reason } of await fromPage) {
+          Object.assign(group.find(({ listed }) => listed === index), { file, reason });
+        }
+      }
+      incoming.records.push(...group);
+      incoming.complete = at + makeGroup >= records.length;
+      incoming.wake();
+    }
+    await converted;
   } catch (failure) {
     self.postMessage({ batch, type: 'stopped', reason: String(failure) });
   }

@@ -43,8 +43,18 @@ function makeTree() {
   for (const { name } of changes) {
     write(`changing/${name}`, example('honinbo-league-round3.ugf'));
   }
+  for (const name of goingNames) {
+    write(`going/${name}`, goingRecord(name));
+  }
   return { root, records };
 }
+
+// A folder of records made in several groups, one whose handle Chromium does not give (a
+// backslash in its name) and one that goes after the page listed the folder; the examples in
+// turn, so that a record given another's file shows in its output.
+const goingNames = [...Array(200).keys()].map((n) => `g-${String(n).padStart(3, '0')}.ugf`).concat('g-150\\x.ugf');
+const goneName = 'g-130.ugf';
+const goingRecord = (name) => example(fs.readdirSync(examples).sort()[goingNames.indexOf(name) % 5]);
 
 // What happens to each record of the folder "changing" after the page took the sizes of its files
 // and before the worker reads them; those read in one group with it must still be read whole.
@@ -59,10 +69,12 @@ const changes = [
 
 // The ways the page reads a drop over HTTP: Chromium's handles, listed and read in the worker, and
 // the entries read on the page where the browser gives no handles or a handle fails. The way taken
-// is seen by the kinds of messages the page posts its worker: a drop's handles, or records.
+// is seen by the kinds of messages the page posts its worker: a drop's handles, or records. The
+// progress counts the records read and then the converted ones, or only the converted ones where
+// the worker converts them as it reads them.
 const dropWays = [
-  { way: 'handles read in the worker', posts: 'drop', postsNot: 'records', before: '' },
-  { way: 'entries read on the page, no handles', posts: 'records', postsNot: 'drop',
+  { way: 'handles read in the worker', posts: 'drop', postsNot: 'records', before: '', progressCounts: ['converted'] },
+  { way: 'entries read on the page, no handles', posts: 'records', postsNot: 'drop', progressCounts: ['read', 'converted'],
     before: 'delete DataTransferItem.prototype.getAsFileSystemHandle;' },
   { way: 'entries read on the page, handles refused', posts: 'records', postsNot: 'drop',
     before: 'DataTransferItem.prototype.getAsFileSystemHandle = () => Promise.reject(new DOMException("refused", "NotAllowedError"));' },
@@ -168,8 +180,8 @@ async function main() {
     }
 
     // A pick and a second drop made while a dropped folder is read and converted are refused, and
-    // every row and the zip are the dropped folder's alone. The progress counts the dropped
-    // records read before it counts the converted ones.
+    // every row and the zip are the dropped folder's alone. The progress counts up each of the
+    // way's counts in turn, from 0 to all the records.
     for (const way of dropWays.slice(0, 2)) {
       await check(`one batch at a time, ${way.way}`, async () => {
         // The worker's answers reach the page only once the other choices were made, so that they
@@ -205,15 +217,26 @@ async function main() {
         assert.deepEqual(rows.map((row) => row.path), expected, 'the rows are not the dropped folder\'s, each once');
         assert.ok(rows.every((row) => row.outcome === 'converted'));
         assert.match(await context.page.$eval('#notice', (notice) => notice.textContent), /One batch at a time/);
+        // The moves above 0 of each count, a count starting again from 0.
         const moves = await context.page.evaluate(() => window.progressMoves);
-        const converting = moves.findIndex(([value], n) => value === 0 && moves.slice(0, n).some(([read]) => read > 0));
-        assert.ok(converting > 0, `the progress did not start again for the conversion: ${JSON.stringify(moves)}`);
-        const reading = moves.slice(0, converting).filter(([value]) => value > 0);
-        assert.ok(reading.length > 1, `the progress did not move while the folder was read: ${JSON.stringify(moves)}`);
-        assert.ok(reading.every(([value, max], n) => max === manyRecords && (n === 0 || value > reading[n - 1][0])),
-          `the progress did not count up the records read: ${JSON.stringify(reading)}`);
-        assert.deepEqual(reading.at(-1), [manyRecords, manyRecords]);
-        assert.deepEqual(moves.at(-1), [manyRecords, manyRecords]);
+        const counts = [];
+        moves.forEach(([value, max], n) => {
+          if (n === 0 || (value === 0 && moves[n - 1][0] > 0)) {
+            counts.push([]);
+          }
+          if (value > 0) {
+            counts.at(-1).push([value, max]);
+          }
+        });
+        assert.equal(counts.length, way.progressCounts.length, `the progress counted ${counts.length} times: ${JSON.stringify(moves)}`);
+        counts.forEach((count, n) => {
+          assert.ok(count.every(([value, max], m) => max === manyRecords && (m === 0 || value > count[m - 1][0])),
+            `the progress did not count up the records ${way.progressCounts[n]}: ${JSON.stringify(count)}`);
+          assert.deepEqual(count.at(-1), [manyRecords, manyRecords], `the records ${way.progressCounts[n]}`);
+        });
+        if (way.progressCounts[0] === 'read') {
+          assert.ok(counts[0].length > 1, `the progress did not move while the folder was read: ${JSON.stringify(moves)}`);
+        }
         const zip = await downloadZip(context, 'many-sgf.zip');
         assert.deepEqual(Object.keys(zip).sort(), expected.map((file) => file.replace('/', '/SGF/').replace(/ugf$/, 'sgf')));
         for (const [entry, bytes] of Object.entries(zip)) {
@@ -224,6 +247,49 @@ async function main() {
         await context.page.close();
       });
     }
+
+    // A record that goes after the page listed its folder and before the worker makes its file
+    // (the drop's handles held until then): its row gives the browser's reason, and the records
+    // made before and after it, as they convert, are the runner's.
+    await check('a record gone before the worker makes its file: its reason shown, the others the runner\'s', async () => {
+      const holdDrop = () => {
+        let release;
+        const released = new Promise((resolve) => {
+          release = resolve;
+        });
+        window.releaseDrop = release;
+        window.dropHeld = false;
+        const post = Worker.prototype.postMessage;
+        Worker.prototype.postMessage = function held(message, ...rest) {
+          if (message?.type === 'drop') {
+            window.dropHeld = true;
+            released.then(() => post.call(this, message, ...rest));
+          } else {
+            post.call(this, message, ...rest);
+          }
+        };
+      };
+      const context = await openPage(browser, httpUrl, fs.mkdtempSync(path.join(work, 'going-')), holdDrop);
+      await drop(context, [path.join(tree.records, 'going')]);
+      await context.page.waitForFunction(() => window.dropHeld, { timeout: 60000 });
+      fs.rmSync(path.join(tree.records, 'going', goneName));
+      await context.page.evaluate(() => window.releaseDrop());
+      await batchDone(context.page);
+      const rows = await rowsOf(context.page);
+      const others = goingNames.filter((name) => name !== goneName).sort();
+      assert.deepEqual(rows.map((row) => [row.path, row.outcome]),
+        [[`going/${goneName}`, 'unreadable'], ...others.map((name) => [`going/${name}`, 'converted'])]);
+      assert.match(rows[0].message, /^could not be read: \w+Error: ./);
+      assert.equal(await context.page.$eval('#status', (status) => status.textContent),
+        `Done: ${others.length} converted, 1 failed, 0 passed over.`);
+      const zip = await downloadZip(context, 'going-sgf.zip');
+      assert.deepEqual(Object.keys(zip).sort(), others.map((name) => `going/SGF/${name.replace(/ugf$/, 'sgf')}`).sort());
+      for (const [entry, bytes] of Object.entries(zip)) {
+        assert.ok(Buffer.from(bytes).equals(fromRunner(`records/${entry}`)), `${entry} is not the runner's`);
+      }
+      assert.deepEqual(context.errors, []);
+      await context.page.close();
+    });
 
     // From file:// Chromium refuses to read dropped entries: dropped files are still converted, a
     // dropped folder is listed with its name and the browser's reason, and the page stays usable.
