@@ -59,11 +59,13 @@ mkdir "$work/large" "$work/medium" "$work/equals" "$work/escapes" "$work/breaks"
 "$make_records" breaks "$work/breaks/breaks.ugf" "$large_bytes"
 
 # Runs a command once, its output dropped, and appends its wall-clock seconds to the named array.
+# What it says on standard error is shown only when it fails: the runner warns on every run of
+# the shapes that hold no game.
 timed() {
   local -n into=$1
   shift
   local start=$EPOCHREALTIME
-  "$@" >/dev/null
+  "$@" >/dev/null 2>"$work/said" || { cat "$work/said" >&2; return 1; }
   local end=$EPOCHREALTIME
   into+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
 }
@@ -141,7 +143,7 @@ peak_kb() {
   local program=$1 folder=$2 runs=()
   for _ in 1 2 3; do
     rm -rf "$folder/SGF"
-    /usr/bin/time -f %M -o "$work/peak" "$program" "$folder" >/dev/null
+    /usr/bin/time -f %M -o "$work/peak" "$program" "$folder" >/dev/null 2>"$work/said" || { cat "$work/said" >&2; return 1; }
     runs+=("$(cat "$work/peak")")
   done
   rm -rf "$folder/SGF"

@@ -290,8 +290,10 @@ async function readDropped({ batch, folders, found, loose, utf8 }) {
     if (records.length === 0) {
       return;
     }
-    incoming = { batch, records: [], complete: false, wake: () => {} };
-    const converted = convertBatch(incoming, utf8);
+    // This batch's own, so that a later batch's taking the worker's incoming gets none of its records.
+    const ours = { batch, records: [], complete: false, wake: () => {} };
+    incoming = ours;
+    const converted = convertBatch(ours, utf8);
     for (let at = 0; at < records.length; at += makeGroup) {
       const group = records.slice(at, at + makeGroup);
       // A dropped file came made; a listed record's file is made here.
@@ -313,9 +315,9 @@ async function readDropped({ batch, folders, found, loose, utf8 }) {
           Object.assign(group.find(({ listed }) => listed === index), { file, reason });
         }
       }
-      incoming.records.push(...group);
-      incoming.complete = at + makeGroup >= records.length;
-      incoming.wake();
+      ours.records.push(...group);
+      ours.complete = at + makeGroup >= records.length;
+      ours.wake();
     }
     await converted;
   } catch (failure) {
