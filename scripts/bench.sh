@@ -58,14 +58,18 @@ mkdir "$work/large" "$work/medium" "$work/equals" "$work/escapes" "$work/breaks"
 "$make_records" escapes "$work/escapes/escapes.ugf" "$large_bytes"
 "$make_records" breaks "$work/breaks/breaks.ugf" "$large_bytes"
 
-# Runs a command once, its output dropped, and appends its wall-clock seconds to the named array.
-# What it says on standard error is shown only when it fails: the runner warns on every run of
-# the shapes that hold no game.
+# Runs a command, its output dropped and what it says on standard error shown only when it fails:
+# the runner warns on every run of the shapes that hold no game.
+quietly() {
+  "$@" >/dev/null 2>"$work/said" || { cat "$work/said" >&2; return 1; }
+}
+
+# Runs a command once, quietly, and appends its wall-clock seconds to the named array.
 timed() {
   local -n into=$1
   shift
   local start=$EPOCHREALTIME
-  "$@" >/dev/null 2>"$work/said" || { cat "$work/said" >&2; return 1; }
+  quietly "$@"
   local end=$EPOCHREALTIME
   into+=("$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')")
 }
@@ -143,7 +147,7 @@ peak_kb() {
   local program=$1 folder=$2 runs=()
   for _ in 1 2 3; do
     rm -rf "$folder/SGF"
-    /usr/bin/time -f %M -o "$work/peak" "$program" "$folder" >/dev/null 2>"$work/said" || { cat "$work/said" >&2; return 1; }
+    quietly /usr/bin/time -f %M -o "$work/peak" "$program" "$folder"
     runs+=("$(cat "$work/peak")")
   done
   rm -rf "$folder/SGF"
