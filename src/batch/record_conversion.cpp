@@ -47,11 +47,6 @@ RecordFolders::RecordFolders(const std::string& folder)
     }
 }
 
-bool convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits)
-{
-    return convertRecordFile(record, RecordFolders(record.folder), encoding, limits);
-}
-
 bool convertRecordFile(const BatchRecord& record, const RecordFolders& folders, OutputEncoding encoding,
                        const RecordLimits& limits)
 {

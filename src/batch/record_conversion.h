@@ -41,17 +41,15 @@ struct RecordFolders {
     std::error_code outputsNotMade;
 };
 
-// Converts one record file into its output file in the SGF folder beside it. The record is read
-// once; the SGF text is written out as it is made, through a buffer of bounded size, so that the
-// memory a record takes does not grow with its output. The old output is left exactly as it was
-// unless the new one is whole. Throws the record's failure: EFOpenError naming the record,
-// EInvalidOperation for a record text beyond limits.textCapacity (refused unread where the file's size
-// shows it), EFCreateError naming the output, EWriteError. A record that another program shortens
-// while it is read is converted as far as it was read. Returns whether the record text held no
-// game (neither "[Header]" nor "[Data]", game_sections.h): it is converted all the same.
-bool convertRecordFile(const BatchRecord& record, OutputEncoding encoding, const RecordLimits& limits = {});
-
-// The same with the record's folders open already: folders.path is record.folder.
+// Converts one record file into its output file in the SGF folder beside it, with the record's
+// folders open already (folders.path is record.folder). The record is read once; the SGF text is
+// written out as it is made, through a buffer of bounded size, so that the memory a record takes
+// does not grow with its output. The old output is left exactly as it was unless the new one is
+// whole. Throws the record's failure: EFOpenError naming the record, EInvalidOperation for a
+// record text beyond limits.textCapacity (refused unread where the file's size shows it),
+// EFCreateError naming the output, EWriteError. A record that another program shortens while it is
+// read is converted as far as it was read. Returns whether the record text held no game (neither
+// "[Header]" nor "[Data]", game_sections.h): it is converted all the same.
 bool convertRecordFile(const BatchRecord& record, const RecordFolders& folders, OutputEncoding encoding,
                        const RecordLimits& limits = {});
 

@@ -4,21 +4,15 @@
 
 namespace ugf2sgf::platform {
 
-// The read itself, each system's own: of the file `name` inside the open folder, or of the path
-// `name` without one.
-FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit);
-
-FileRead readWholeFile(const std::string& path, std::size_t sizeLimit, std::size_t roomLimit)
-{
-    return readWholeFileIn(nullptr, path, sizeLimit, roomLimit);
-}
+// The read itself, each system's own, of the file `name` inside the open folder.
+FileRead readWholeFileIn(const Folder& folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit);
 
 FileRead readWholeFile(const Folder& folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
 {
     if (!folder.opened()) {
         return {ReadOutcome::cannotOpen, {}, folder.error()};
     }
-    return readWholeFileIn(&folder, name, sizeLimit, roomLimit);
+    return readWholeFileIn(folder, name, sizeLimit, roomLimit);
 }
 
 }  // namespace ugf2sgf::platform

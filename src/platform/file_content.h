@@ -25,9 +25,8 @@ public:
     std::span<char> room() noexcept { return {bytes_.get(), roomSize_}; }
 
 private:
-    // The read of the file `name` inside the open folder, or of the path `name` without one,
-    // behind both calls below.
-    friend FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit,
+    // The read of the file `name` inside the open folder, behind readWholeFile below.
+    friend FileRead readWholeFileIn(const Folder& folder, const std::string& name, std::size_t sizeLimit,
                                     std::size_t roomLimit);
 
     std::unique_ptr<char[]> bytes_;
@@ -43,13 +42,12 @@ struct FileRead {
     std::error_code error;  // why it could not be opened or read, as the system said
 };
 
-// Reads a regular file whole, in one pass. Anything that is not a regular file (a folder, a
-// FIFO, a device) cannot be opened; a file of more than sizeLimit bytes is not read at all.
+// Reads the regular file `name` inside the open folder whole, in one pass, however deep the
+// folder lies. Anything that is not a regular file (a folder, a FIFO, a device) cannot be opened;
+// a file of more than sizeLimit bytes is not read at all.
 // The memory has room for twice the file's bytes, but for no more than roomLimit bytes (and never
 // for fewer than the file's): the room past the bytes is not touched here, and what is never
 // written takes no memory. Running out of memory throws std::bad_alloc.
-FileRead readWholeFile(const std::string& path, std::size_t sizeLimit, std::size_t roomLimit = 0);
-// The same for the file `name` inside the open folder, however deep it lies.
 FileRead readWholeFile(const Folder& folder, const std::string& name, std::size_t sizeLimit,
                        std::size_t roomLimit = 0);
 

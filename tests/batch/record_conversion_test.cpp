@@ -25,7 +25,7 @@ template <typename Failure>
 std::string failureOf(std::string_view recordName, const RecordLimits& limits = {})
 {
     try {
-        convertRecordFile({".", std::string(recordName)}, OutputEncoding::codePage932, limits);
+        convertRecordFile({".", std::string(recordName)}, RecordFolders("."), OutputEncoding::codePage932, limits);
     } catch (const Failure& failure) {
         return failure.Message();
     }
@@ -34,7 +34,7 @@ std::string failureOf(std::string_view recordName, const RecordLimits& limits = 
 
 void convert(std::string_view recordName)
 {
-    convertRecordFile({".", std::string(recordName)}, OutputEncoding::codePage932);
+    convertRecordFile({".", std::string(recordName)}, RecordFolders("."), OutputEncoding::codePage932);
 }
 
 TEST(ConvertRecordFile, ConvertsTheRecordWithCrLfLineBreaksUpToItsFirstZeroByte)
@@ -73,7 +73,7 @@ TEST_P(OutputThroughASmallBuffer, ArrivesWhole)
         record += move % 7 == 0 ? ",\x82\xa0\r\n" : ",B1,0\r\n";
     }
     testing::writeFile("game.ugf", record);
-    convertRecordFile({".", "game.ugf"}, encoding, {.outputBufferSize = bufferSize});
+    convertRecordFile({".", "game.ugf"}, RecordFolders("."), encoding, {.outputBufferSize = bufferSize});
     const std::string output = testing::readFile("SGF/game.sgf");
     const std::string sgf = convertRecord(record);
     ASSERT_GT(output.size(), 20 * bufferSize);
@@ -140,7 +140,7 @@ TEST(ConvertRecordFile, FailsToCreateAReadOnlyOrFolderlessOutputAndLeavesItAsItW
     EXPECT_EQ(testing::readFile("SGF"), "a file in the SGF folder's place");
 
     fs::remove("SGF");
-    convertRecordFile({".", "game.ugf"}, OutputEncoding::codePage932);  // a missing SGF folder is made
+    convertRecordFile({".", "game.ugf"}, RecordFolders("."), OutputEncoding::codePage932);  // a missing SGF folder is made
     EXPECT_EQ(testing::readFile("SGF/game.sgf"), "(;GM[1]FF[1]SZ[19]\r\nPC[Hall]\r\n)");
     testing::writeFile("SGF/game.sgf", "old");
     fs::permissions("SGF/game.sgf", fs::perms::owner_read);

@@ -75,7 +75,7 @@ TEST(ReadWholeFile, ReadsEveryByte)
     }
     for (const std::string& bytes : contents) {
         testing::writeFile("game.ugf", bytes);
-        const FileRead file = readWholeFile("game.ugf", bytes.size());
+        const FileRead file = readWholeFile(Folder(""), "game.ugf", bytes.size());
         EXPECT_EQ(file.outcome, ReadOutcome::read);
         EXPECT_TRUE(file.content.bytes() == bytes) << bytes.size() << " bytes";
     }
@@ -87,7 +87,7 @@ TEST(ReadWholeFile, LeavesRoomForTheBytesToDoubleWithinTheLimit)
     testing::TemporaryFolder folder;
     testing::writeFile("game.ugf", "12345");
     for (const auto& [roomLimit, roomSize] : {std::pair<std::size_t, std::size_t>{0, 5}, {7, 7}, {10, 10}, {100, 10}}) {
-        FileRead file = readWholeFile("game.ugf", 100, roomLimit);
+        FileRead file = readWholeFile(Folder(""), "game.ugf", 100, roomLimit);
         EXPECT_EQ(file.content.bytes(), "12345");
         EXPECT_EQ(file.content.room().size(), roomSize) << "room limit " << roomLimit;
         EXPECT_EQ(file.content.room().data(), file.content.bytes().data());
@@ -101,7 +101,7 @@ TEST(ReadWholeFile, CannotOpenWhatIsNotARegularFile)
     ASSERT_EQ(::mkfifo("pipe.ugf", 0600), 0);  // opening it for reading must not wait for a writer
     fs::create_symlink("gone.ugf", "dangling.ugf");
     for (const char* name : {"missing.ugf", "folder.ugf", "pipe.ugf", "dangling.ugf"}) {
-        EXPECT_EQ(readWholeFile(name, 100).outcome, ReadOutcome::cannotOpen) << name;
+        EXPECT_EQ(readWholeFile(Folder(""), name, 100).outcome, ReadOutcome::cannotOpen) << name;
     }
 }
 
@@ -109,12 +109,12 @@ TEST(ReadWholeFile, RefusesAFileOverTheLimitWithoutReadingIt)
 {
     testing::TemporaryFolder folder;
     testing::writeFile("big.ugf", "12345");
-    EXPECT_EQ(readWholeFile("big.ugf", 4).outcome, ReadOutcome::tooLarge);
-    EXPECT_EQ(readWholeFile("big.ugf", 5).outcome, ReadOutcome::read);
+    EXPECT_EQ(readWholeFile(Folder(""), "big.ugf", 4).outcome, ReadOutcome::tooLarge);
+    EXPECT_EQ(readWholeFile(Folder(""), "big.ugf", 5).outcome, ReadOutcome::read);
 
     // 10 GB that take no disk: refused from the size alone.
     ASSERT_EQ(::truncate("big.ugf", 10'000'000'000), 0);
-    const FileRead huge = readWholeFile("big.ugf", 256u << 20);
+    const FileRead huge = readWholeFile(Folder(""), "big.ugf", 256u << 20);
     EXPECT_EQ(huge.outcome, ReadOutcome::tooLarge);
     EXPECT_TRUE(huge.content.bytes().empty());
 }

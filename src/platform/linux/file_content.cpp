@@ -32,11 +32,10 @@ void preferHugePages(char* bytes, std::size_t size)
 
 }  // namespace
 
-FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
+FileRead readWholeFileIn(const Folder& folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
 {
     // O_NONBLOCK: a FIFO put in a record's place must not hang the batch on its open.
-    const int at = folder != nullptr ? descriptorOf(*folder) : AT_FDCWD;
-    const FileDescriptor file(::openat(at, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const FileDescriptor file(::openat(descriptorOf(folder), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat status {};
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
         return {ReadOutcome::cannotOpen, {}, std::error_code(errno, std::system_category())};

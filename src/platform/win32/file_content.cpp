@@ -19,10 +19,9 @@ constexpr std::size_t largestRead = std::size_t{1} << 30;
 }  // namespace
 
 // On Windows an open folder is its path: the file is reached by the path and its name.
-FileRead readWholeFileIn(const Folder* folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
+FileRead readWholeFileIn(const Folder& folder, const std::string& name, std::size_t sizeLimit, std::size_t roomLimit)
 {
-    const std::string path = folder != nullptr ? pathInside(*folder, name) : name;
-    const auto widePath = systemPath(path);
+    const auto widePath = systemPath(pathInside(folder, name));
     if (!widePath) {
         return {ReadOutcome::cannotOpen, {}, systemError(ERROR_NO_UNICODE_TRANSLATION)};
     }
